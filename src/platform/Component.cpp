@@ -1,0 +1,50 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+Transform* Component::transform() const {
+  return gameObject_ ? &gameObject_->transform() : nullptr;
+}
+
+const std::string& Component::typeName() const {
+  static const std::string unnamed = "Component";
+  return type_ ? type_->name : unnamed;
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  Engine* engine = gameObject_ ? gameObject_->engine() : nullptr;
+  if (!engine || destroyed_ || !awakened_ || !gameObject_->activeInHierarchy()) return;
+  if (value) {
+    engine->Enable(*this);
+  } else {
+    engine->Disable(*this);
+  }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+  Engine* engine = gameObject_ ? gameObject_->engine() : nullptr;
+  if (!engine) {
+    Log::Error("StartRoutine: " + typeName() + " is not part of a running scene");
+    return 0;
+  }
+  return engine->StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) {
+  Engine* engine = gameObject_ ? gameObject_->engine() : nullptr;
+  if (engine) engine->StopRoutine(id);
+}
+
+void Component::StopAllRoutines() {
+  Engine* engine = gameObject_ ? gameObject_->engine() : nullptr;
+  if (engine) engine->StopRoutinesOf(*this);
+}
+
+}  // namespace cw

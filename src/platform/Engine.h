@@ -1,0 +1,289 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+
+namespace cw {
+
+class SettingsStore;
+class Input;
+class Gui;
+
+// The objects of one scene, built but not yet live.
+struct SceneContents {
+  std::string name;
+  std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+// Where scenes and prefabs come from (the scene-file loader in the program, a table of
+// builders in tests). Build() must be safe to call from the background loading thread.
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual bool Exists(const std::string& scene) const = 0;
+  virtual std::unique_ptr<SceneContents> Build(const std::string& scene,
+                                               std::string* error) const = 0;
+  // The objects of a prefab under one root, for Instantiate.
+  virtual std::unique_ptr<GameObject> BuildPrefab(const std::string& prefab,
+                                                  std::string* error) const {
+    (void)prefab;
+    if (error) *error = "this scene source has no prefabs";
+    return nullptr;
+  }
+};
+
+// A background scene load. Done once the scene is built (or failed); the switch to it
+// happens at the end of the frame after that.
+class AsyncOperation {
+ public:
+  explicit AsyncOperation(std::string scene) : scene_(std::move(scene)) {}
+  bool isDone() const { return done_.load(); }
+  bool failed() const { return failed_.load(); }
+  float progress() const { return isDone() ? 1.0f : 0.0f; }
+  const std::string& sceneName() const { return scene_; }
+
+ private:
+  friend class Engine;
+  std::string scene_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> failed_{false};
+};
+
+class Engine {
+ public:
+  struct Options {
+    double frameTime = 1.0 / 60.0;  // headless frames; the window passes real frame times
+    int screenWidth = 1280;
+    int screenHeight = 800;
+    std::uint32_t seed = 0;  // 0: seeded from the clock
+    bool headless = true;
+  };
+
+  explicit Engine(Options options);
+  Engine() : Engine(Options{}) {}
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that the process-wide facades (Time, SceneManager, GameObject::Find ...) speak
+  // to: the one most recently constructed and still alive.
+  static Engine* Current();
+
+  const Options& options() const { return options_; }
+
+  // ---- scenes
+  void SetSceneSource(const SceneSource* source) { source_ = source; }
+  const SceneSource* sceneSource() const { return source_; }
+  // Replaces the current scene at the end of this frame. A name with no scene is logged and
+  // changes nothing.
+  bool LoadScene(const std::string& scene);
+  // Builds the scene on a background thread while this one keeps running.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& scene);
+  // Builds and switches at once, between frames (program start, driver "load").
+  bool LoadSceneNow(const std::string& scene, std::string* error = nullptr);
+  // Makes already-built objects the current scene at once (tests build scenes in code).
+  void SwitchTo(std::unique_ptr<SceneContents> contents);
+  const std::string& sceneName() const { return sceneName_; }
+  bool sceneSwitchPending() const;
+  void DontDestroyOnLoad(GameObject* object);
+  std::unique_ptr<GameObject> BuildPrefab(const std::string& prefab, std::string* error);
+  // A prefab instanced live at the scene root (or under `parent`).
+  GameObject* Instantiate(const std::string& prefab, GameObject* parent = nullptr);
+
+  // ---- objects
+  GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+  // Adds already-built objects to the live scene, as a scene load would.
+  GameObject* AddRoot(std::unique_ptr<GameObject> object);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // "Canvas/Garage/BuyMenu" from the scene root, inactive objects included; objects that
+  // survive scene loads are found by their bare names as well.
+  GameObject* FindPath(std::string_view path) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& r : roots_)
+      for (T* t : r->GetComponentsInChildren<T>(false)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType() const {
+    auto all = FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+  }
+
+  // ---- messages
+  // Delivered at once to every component of the target (enabled or not) whose class handles
+  // the name. Returns whether anything received it; no receiver and required logs the error.
+  bool SendMessage(GameObject* target, std::string_view message, std::optional<int> argument,
+                   bool required = true);
+  // One component's handler, for the driver's "call".
+  bool CallHandler(Component& component, std::string_view message, std::optional<int> argument);
+
+  // ---- routines
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Component& owner);
+  bool RoutineRunning(RoutineId id) const;
+  std::size_t routineCount() const;
+
+  // ---- the frame
+  void Frame();                           // one frame of options().frameTime
+  void Frame(double unscaledDeltaSeconds);  // one frame of the given real duration
+  int RunFrames(int count);
+  // Runs frames until `seconds` of game clock have passed (or `maxFrames` ran: the guard for
+  // a time scale of 0). Returns the frames run.
+  int RunFor(double seconds, int maxFrames = 1000000);
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- time
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  std::uint64_t frameCount() const { return frameCount_; }
+  double realtimeSinceStartup() const { return realtime_; }
+  double fixedTime() const { return fixedTime_; }
+
+  // ---- services
+  Input& input() { return *input_; }
+  Gui& gui() { return *gui_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height);
+  // The backends plug in here: physics after each FixedUpdate pass, 3D drawing before the GUI
+  // pass, presenting after it.
+  void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+  void SetRender(std::function<void()> render) { render_ = std::move(render); }
+  void SetPresent(std::function<void()> present) { present_ = std::move(present); }
+  // Called for every object that is freed, so that backends drop what they keep for it.
+  void AddObjectFreedListener(std::function<void(GameObject*)> listener) {
+    freedListeners_.push_back(std::move(listener));
+  }
+
+  // Commits the settings store's writes of this frame; run at the end of every frame, before
+  // a scene switch and at quit.
+  void CommitStore();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct RoutineSlot;
+  struct PendingLoad;
+
+  void Attach(GameObject& object);
+  void AttachComponent(Component& component);
+  void Activate(GameObject& object);
+  void Deactivate(GameObject& object);
+  void Awaken(Component& component);
+  void Enable(Component& component);
+  void Disable(Component& component);
+  void QueueStart(Component& component);
+  void RunPendingStarts();
+  void RunHook(unsigned hook);
+  void RunRoutines();
+  void RunGui();
+  void EndOfFrame();
+  void FlushDestroys();
+  void FreeObjects(std::vector<std::unique_ptr<GameObject>> objects);
+  void TearDown(GameObject& object);
+  // Nulls every registered reference field of the surviving objects that points at what dies.
+  void ClearReferencesTo(const std::vector<GameObject*>& dying,
+                         const std::vector<const Component*>& dyingComponents);
+  void CompactHookLists();
+  void ReplaceScene(std::unique_ptr<SceneContents> contents);
+  bool ResumeReady(RoutineSlot& slot);
+
+  Options options_;
+  const SceneSource* source_ = nullptr;
+  std::string sceneName_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<PendingLoad>> loads_;
+  std::unique_ptr<SceneContents> nextScene_;
+  std::string directLoad_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> hookLists_[4];
+  bool hookListsDirty_ = false;
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  std::uint64_t nextOrder_ = 1;
+
+  double time_ = 0.0;
+  double fixedTime_ = 0.0;
+  double realtime_ = 0.0;
+  double fixedAccumulator_ = 0.0;
+  float deltaTime_ = 0.0f;
+  float unscaledDeltaTime_ = 0.0f;
+  float fixedDeltaTime_ = 0.02f;
+  float timeScale_ = 1.0f;
+  std::uint64_t frameCount_ = 0;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  int screenWidth_ = 1280;
+  int screenHeight_ = 800;
+
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Gui> gui_;
+  std::function<void(float)> physicsStep_;
+  std::function<void()> render_;
+  std::function<void()> present_;
+  std::vector<std::function<void(GameObject*)>> freedListeners_;
+  Engine* previous_ = nullptr;
+};
+
+// Process-wide facades in the style of the common engines; each speaks to Engine::Current().
+struct Time {
+  static float time();
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float fixedDeltaTime();
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static std::uint64_t frameCount();
+  static float realtimeSinceStartup();
+};
+
+struct SceneManager {
+  static bool LoadScene(const std::string& scene);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& scene);
+  static std::string ActiveSceneName();
+  static void DontDestroyOnLoad(GameObject* object);
+};
+
+struct Screen {
+  static int width();
+  static int height();
+  // Keeping the screen awake; the window keeps its screen saver off while this is set.
+  static void SetNeverSleep(bool neverSleep);
+  static bool neverSleep();
+};
+
+struct Application {
+  static void Quit();
+};
+
+// Destroys at the end of the frame.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+
+}  // namespace cw

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace cw {
+
+class GameObject;
+
+// Position, rotation and scale of one object relative to its parent. World values are computed
+// from the parent chain on demand: scenes are shallow and most objects never move.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  Vector3 localPosition = {0, 0, 0};
+  Quaternion localRotation = math::Identity();
+  Vector3 localScale = {1, 1, 1};
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(math::Euler(degrees)); }
+  Vector3 localEulerAngles() const { return math::EulerAngles(localRotation); }
+  void SetLocalEulerAngles(Vector3 degrees) { localRotation = math::Euler(degrees); }
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+  Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+  Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+
+  Matrix4 localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const;
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const {
+    return glm::inverse(rotation()) * world;
+  }
+
+  void Translate(Vector3 delta) { localPosition += delta; }
+  // Rotation in degrees about the object's own axes.
+  void Rotate(Vector3 eulerDegrees) { localRotation = localRotation * math::Euler(eulerDegrees); }
+  void LookAt(Vector3 worldTarget, Vector3 worldUp = {0, 1, 0});
+
+ private:
+  GameObject* owner_;
+};
+
+}  // namespace cw
