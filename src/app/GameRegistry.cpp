@@ -1,0 +1,7 @@
+#include "app/GameRegistry.h"
+
+namespace cw {
+
+void RegisterGameComponents() {}
+
+}  // namespace cw
