@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
 
 namespace cw {
@@ -14,6 +15,12 @@ const GuiStyle& GuiSkin::Style(const std::string& name) const {
   if (name == "button") return button;
   if (name == "box") return box;
   return label;
+}
+
+Gui& Gui::Current() {
+  static Gui detached;
+  Engine* engine = Engine::Current();
+  return engine ? engine->gui() : detached;
 }
 
 Matrix4 Gui::ScaleMatrix(Vector3 scale) { return glm::scale(Matrix4(1.0f), scale); }

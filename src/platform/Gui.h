@@ -94,6 +94,8 @@ class Gui {
   // Turns the GUI matrix by `degrees` about a screen point.
   void RotateAroundPivot(float degrees, Vector2 pivot);
   static Matrix4 ScaleMatrix(Vector3 scale);
+  // The GUI of the running engine, for components' OnGUI.
+  static Gui& Current();
 
   // ---- the engine's side
   void BeginPass(int screenWidth, int screenHeight, Input& input);

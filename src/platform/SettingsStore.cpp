@@ -127,6 +127,15 @@ struct SettingsStore::Backend {
   // Opens `file` and makes sure it is a store we can read whole. With `writable` the file is
   // created when missing and set up for writing; without it nothing on disk is touched.
   Outcome Attach(const std::string& file, bool writable, std::map<std::string, Entry>* into) {
+    Outcome outcome = Check(file, writable, into);
+    // Closing would checkpoint the write-ahead log into the damaged file and delete it; both
+    // belong with the file when it is moved aside, as they were.
+    if (outcome.verdict == Verdict::Unreadable && db)
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return outcome;
+  }
+
+  Outcome Check(const std::string& file, bool writable, std::map<std::string, Entry>* into) {
     int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "open");

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+
+namespace cw {
+
+// The loading hub: loads whatever scene the caller named, in the background, while the
+// spinner and the tip stay up.
+class LoadLevel : public Component {
+ public:
+  // The scene the loading scene loads next; kept across scene loads until a caller sets it.
+  static inline std::string LevelName;
+
+  void Start() override;
+
+  static void RegisterStatics();
+
+ private:
+  Routine LoadTarget();
+};
+
+}  // namespace cw

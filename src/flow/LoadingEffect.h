@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Asset.h"
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// The loading spinner: a square picture turning about the screen centre.
+class LoadingEffect : public Component {
+ public:
+  bool loading = false;
+  Asset loadingTexture;
+  float size = 0.0f;
+  float rotSpeed = 0.0f;
+
+  void Update() override;
+  void OnGUI() override;
+
+  static void Reflect(TypeBuilder<LoadingEffect>& t);
+
+ private:
+  float rotAngle = 0.0f;
+};
+
+}  // namespace cw

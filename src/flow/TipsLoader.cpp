@@ -1,0 +1,24 @@
+#include "flow/TipsLoader.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/ui/Label.h"
+
+namespace cw {
+
+void TipsLoader::Reflect(TypeBuilder<TipsLoader>& t) { t.Field("Tips", &TipsLoader::Tips); }
+
+void TipsLoader::OnEnable() {
+  // With no tips there is nothing to pick; the label keeps what it had rather than reading
+  // past the end of the list.
+  if (Tips.empty()) return;
+  int index = Random::Range(0, static_cast<int>(Tips.size()));
+  if (Label* label = GetComponent<Label>()) {
+    label->text = Tips[static_cast<std::size_t>(index)];
+  } else {
+    Log::Error("TipsLoader on " + gameObject()->name() + " has no Label to show its tip");
+  }
+}
+
+}  // namespace cw

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+
+namespace cw {
+
+// Shows a level as "Lvl <n>". The rival's rank is handed from the race choice to the track.
+class GetRank : public Component {
+ public:
+  static inline std::int32_t EnemyRank = 0;
+
+  static void RegisterStatics();
+};
+
+}  // namespace cw

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+namespace {
+
+class Ticker : public Component {
+ public:
+  int updates = 0;
+  GameObject* other = nullptr;
+  void Update() override { ++updates; }
+  static void Reflect(TypeBuilder<Ticker>& t) { t.Field("other", &Ticker::other); }
+};
+
+// Scenes built by functions; a scene can be made to block until the test lets it finish, to
+// see the running scene go on meanwhile.
+class TableSource : public SceneSource {
+ public:
+  std::map<std::string, std::function<std::unique_ptr<SceneContents>()>> scenes;
+  std::atomic<bool> release{true};
+  std::atomic<bool> building{false};
+
+  bool Exists(const std::string& scene) const override { return scenes.count(scene) > 0; }
+  std::unique_ptr<SceneContents> Build(const std::string& scene,
+                                       std::string* error) const override {
+    auto it = scenes.find(scene);
+    if (it == scenes.end()) {
+      if (error) *error = "no scene " + scene;
+      return nullptr;
+    }
+    const_cast<std::atomic<bool>&>(building) = true;
+    while (!release) std::this_thread::yield();
+    return it->second();
+  }
+};
+
+std::unique_ptr<SceneContents> OneTicker(const std::string& scene, const std::string& object) {
+  auto contents = std::make_unique<SceneContents>();
+  contents->name = scene;
+  auto o = std::make_unique<GameObject>(object);
+  o->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("SwitchTicker")));
+  contents->roots.push_back(std::move(o));
+  return contents;
+}
+
+class SceneSwitchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TypeRegistry::Add<Ticker>("SwitchTicker");
+    source.scenes["A"] = [] { return OneTicker("A", "InA"); };
+    source.scenes["B"] = [] { return OneTicker("B", "InB"); };
+    engine.SetSceneSource(&source);
+    ASSERT_TRUE(engine.LoadSceneNow("A"));
+  }
+  TableSource source;
+  Engine engine;
+};
+
+TEST_F(SceneSwitchTest, BackgroundLoadKeepsTheCurrentSceneRunningUntilReady) {
+  source.release = false;
+  auto op = engine.LoadSceneAsync("B");
+  Ticker* ticker = engine.FindPath("InA")->GetComponent<Ticker>();
+  engine.RunFrames(30);
+  EXPECT_EQ(engine.sceneName(), "A");
+  EXPECT_EQ(ticker->updates, 30);
+  EXPECT_FALSE(op->isDone());
+  source.release = true;
+  for (int i = 0; i < 600 && engine.sceneName() != "B"; ++i) {
+    engine.Frame();
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(engine.sceneName(), "B");
+  EXPECT_EQ(engine.FindPath("InA"), nullptr);
+  EXPECT_NE(engine.FindPath("InB"), nullptr);
+}
+
+TEST_F(SceneSwitchTest, DirectLoadSwitchesAtTheEndOfTheFrame) {
+  ASSERT_TRUE(engine.LoadScene("B"));
+  EXPECT_EQ(engine.sceneName(), "A");
+  engine.Frame();
+  EXPECT_EQ(engine.sceneName(), "B");
+}
+
+TEST_F(SceneSwitchTest, UnknownSceneIsOneErrorAndTheSceneGoesOn) {
+  std::size_t mark = Log::NextLineNumber();
+  EXPECT_FALSE(engine.LoadScene("Nowhere"));
+  auto op = engine.LoadSceneAsync("Nowhere");
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  engine.RunFrames(3);
+  EXPECT_EQ(engine.sceneName(), "A");
+  EXPECT_EQ(Log::Count("Scene 'Nowhere' couldn't be loaded", mark), 2u);
+}
+
+TEST_F(SceneSwitchTest, SurvivorsStayAndLoseTheirReferencesIntoTheOldScene) {
+  GameObject* keeper = engine.CreateObject("Keeper");
+  auto* ticker = static_cast<Ticker*>(
+      keeper->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("SwitchTicker"))));
+  ticker->other = engine.FindPath("InA");
+  engine.DontDestroyOnLoad(keeper);
+  ASSERT_TRUE(engine.LoadSceneNow("B"));
+  EXPECT_EQ(engine.FindPath("Keeper"), keeper);
+  EXPECT_EQ(ticker->other, nullptr);
+  engine.Frame();
+  EXPECT_EQ(ticker->updates, 1);
+}
+
+TEST_F(SceneSwitchTest, DestroyedObjectsVanishFromReferenceFields) {
+  GameObject* watcher = engine.CreateObject("Watcher");
+  auto* ticker = static_cast<Ticker*>(
+      watcher->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("SwitchTicker"))));
+  ticker->other = engine.FindPath("InA");
+  Destroy(ticker->other);
+  EXPECT_NE(ticker->other, nullptr);  // until the end of the frame
+  engine.Frame();
+  EXPECT_EQ(ticker->other, nullptr);
+}
+
+}  // namespace
+}  // namespace cw
