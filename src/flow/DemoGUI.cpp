@@ -30,8 +30,8 @@ void DemoGUI::OnGUI() {
   float sy = static_cast<float>(Screen::height()) / native_height;
   gui.matrix = Gui::ScaleMatrix(Vector3(sx, sy, 1.0f));
   const std::array<const Rect*, 6> rects = {&r1, &r2, &r3, &r4, &r5, &r6};
-  static constexpr std::array<const char*, 6> kCaptions = {
-      "Apollo", "C6 - GTR", "BMW G6", "Camaro", "McLaren", "Lamborghini"};
+  static constexpr std::array<const char*, 6> kCaptions = {"Apollo", "C6 - GTR", "BMW G6",
+                                                           "Camaro", "McLaren",  "Lamborghini"};
   for (int k = 0; k < 6; ++k)
     if (gui.Button(*rects[k], kCaptions[k])) Choose(k);
 }

@@ -22,9 +22,13 @@ void FadeInOut::Start() {
   fadeIn();
 }
 
-void FadeInOut::fadeIn() { fadeDir = -1; }
+void FadeInOut::fadeIn() {
+  fadeDir = -1;
+}
 
-void FadeInOut::fadeOut() { fadeDir = 1; }
+void FadeInOut::fadeOut() {
+  fadeDir = 1;
+}
 
 void FadeInOut::OnGUI() {
   alpha += fadeSpeed * static_cast<float>(fadeDir) * Time::deltaTime();
@@ -32,9 +36,9 @@ void FadeInOut::OnGUI() {
   Gui& gui = Gui::Current();
   gui.color.a = alpha;
   gui.depth = drawDepth;
-  gui.DrawTexture(Rect{0, 0, static_cast<float>(Screen::width()),
-                       static_cast<float>(Screen::height())},
-                  fadeOutTexture);
+  gui.DrawTexture(
+      Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+      fadeOutTexture);
 }
 
 }  // namespace cw

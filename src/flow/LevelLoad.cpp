@@ -21,7 +21,9 @@ Routine LevelLoad::ShowContinue() {
   if (UpdateGo) UpdateGo->SetActive(true);
 }
 
-void LevelLoad::LoadNow() { StartRoutine(LoadMenu()); }
+void LevelLoad::LoadNow() {
+  StartRoutine(LoadMenu());
+}
 
 Routine LevelLoad::LoadMenu() {
   co_await WaitForSeconds{1.0};

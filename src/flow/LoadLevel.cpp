@@ -5,9 +5,13 @@
 
 namespace cw {
 
-void LoadLevel::RegisterStatics() { StaticFields::Register("LoadLevel.LevelName", &LevelName); }
+void LoadLevel::RegisterStatics() {
+  StaticFields::Register("LoadLevel.LevelName", &LevelName);
+}
 
-void LoadLevel::Start() { StartRoutine(LoadTarget()); }
+void LoadLevel::Start() {
+  StartRoutine(LoadTarget());
+}
 
 Routine LoadLevel::LoadTarget() {
   co_await WaitForOperation{SceneManager::LoadSceneAsync(LevelName)};

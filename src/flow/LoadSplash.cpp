@@ -5,7 +5,9 @@
 
 namespace cw {
 
-void LoadSplash::Start() { StartRoutine(ShowLogo()); }
+void LoadSplash::Start() {
+  StartRoutine(ShowLogo());
+}
 
 Routine LoadSplash::ShowLogo() {
   co_await WaitForSeconds{3.0};

@@ -7,7 +7,9 @@
 
 namespace cw {
 
-void TipsLoader::Reflect(TypeBuilder<TipsLoader>& t) { t.Field("Tips", &TipsLoader::Tips); }
+void TipsLoader::Reflect(TypeBuilder<TipsLoader>& t) {
+  t.Field("Tips", &TipsLoader::Tips);
+}
 
 void TipsLoader::OnEnable() {
   // With no tips there is nothing to pick; the label keeps what it had rather than reading

@@ -96,7 +96,9 @@ Engine::~Engine() {
   if (gCurrent == this) gCurrent = previous_;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+  return gCurrent;
+}
 
 void Engine::SetScreenSize(int width, int height) {
   screenWidth_ = width > 0 ? width : 1;
@@ -295,7 +297,8 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  FindAllActive(roots_, [&](const GameObject& o) { return o.tag() == tag; }, out);
+  FindAllActive(
+      roots_, [&](const GameObject& o) { return o.tag() == tag; }, out);
   return out;
 }
 
@@ -553,7 +556,8 @@ void Engine::FlushDestroys() {
       if (coveredByAncestor) continue;
       TearDown(*o);
       auto& owner = o->parent_ ? o->parent_->children_ : roots_;
-      auto it = std::find_if(owner.begin(), owner.end(), [o](const auto& p) { return p.get() == o; });
+      auto it =
+          std::find_if(owner.begin(), owner.end(), [o](const auto& p) { return p.get() == o; });
       if (it == owner.end()) continue;
       freed.push_back(std::move(*it));
       owner.erase(it);
@@ -564,8 +568,8 @@ void Engine::FlushDestroys() {
 
 // ---------------------------------------------------------------- messages
 
-bool Engine::SendMessage(GameObject* target, std::string_view message,
-                         std::optional<int> argument, bool required) {
+bool Engine::SendMessage(GameObject* target, std::string_view message, std::optional<int> argument,
+                         bool required) {
   bool received = false;
   if (target && target->activeInHierarchy() && !target->destroyPending_) {
     int id = TypeRegistry::MessageId(message);
@@ -578,7 +582,8 @@ bool Engine::SendMessage(GameObject* target, std::string_view message,
       }
     }
   }
-  if (!received && required) Log::Error("SendMessage " + std::string(message) + " has no receiver!");
+  if (!received && required)
+    Log::Error("SendMessage " + std::string(message) + " has no receiver!");
   return received;
 }
 
@@ -649,8 +654,8 @@ bool Engine::RoutineRunning(RoutineId id) const {
 }
 
 std::size_t Engine::routineCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      routines_.begin(), routines_.end(), [](const auto& s) { return !s->dead; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->dead; }));
 }
 
 bool Engine::ResumeReady(RoutineSlot& slot) {
@@ -699,7 +704,9 @@ void Engine::RunRoutines() {
 
 // ---------------------------------------------------------------- the frame
 
-void Engine::Frame() { Frame(options_.frameTime); }
+void Engine::Frame() {
+  Frame(options_.frameTime);
+}
 
 void Engine::Frame(double unscaledDeltaSeconds) {
   inFrame_ = true;
@@ -797,15 +804,27 @@ void Engine::CommitStore() {
 
 // ---------------------------------------------------------------- facades
 
-float Time::time() { return gCurrent ? static_cast<float>(gCurrent->time()) : 0.0f; }
-float Time::deltaTime() { return gCurrent ? gCurrent->deltaTime() : 0.0f; }
-float Time::unscaledDeltaTime() { return gCurrent ? gCurrent->unscaledDeltaTime() : 0.0f; }
-float Time::fixedDeltaTime() { return gCurrent ? gCurrent->fixedDeltaTime() : 0.02f; }
-float Time::timeScale() { return gCurrent ? gCurrent->timeScale() : 1.0f; }
+float Time::time() {
+  return gCurrent ? static_cast<float>(gCurrent->time()) : 0.0f;
+}
+float Time::deltaTime() {
+  return gCurrent ? gCurrent->deltaTime() : 0.0f;
+}
+float Time::unscaledDeltaTime() {
+  return gCurrent ? gCurrent->unscaledDeltaTime() : 0.0f;
+}
+float Time::fixedDeltaTime() {
+  return gCurrent ? gCurrent->fixedDeltaTime() : 0.02f;
+}
+float Time::timeScale() {
+  return gCurrent ? gCurrent->timeScale() : 1.0f;
+}
 void Time::SetTimeScale(float scale) {
   if (gCurrent) gCurrent->SetTimeScale(scale);
 }
-std::uint64_t Time::frameCount() { return gCurrent ? gCurrent->frameCount() : 0; }
+std::uint64_t Time::frameCount() {
+  return gCurrent ? gCurrent->frameCount() : 0;
+}
 float Time::realtimeSinceStartup() {
   return gCurrent ? static_cast<float>(gCurrent->realtimeSinceStartup()) : 0.0f;
 }
@@ -818,15 +837,25 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   auto op = std::make_shared<AsyncOperation>(scene);
   return op;
 }
-std::string SceneManager::ActiveSceneName() { return gCurrent ? gCurrent->sceneName() : ""; }
+std::string SceneManager::ActiveSceneName() {
+  return gCurrent ? gCurrent->sceneName() : "";
+}
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
   if (gCurrent) gCurrent->DontDestroyOnLoad(object);
 }
 
-int Screen::width() { return gCurrent ? gCurrent->screenWidth() : 1280; }
-int Screen::height() { return gCurrent ? gCurrent->screenHeight() : 800; }
-void Screen::SetNeverSleep(bool neverSleep) { gNeverSleep = neverSleep; }
-bool Screen::neverSleep() { return gNeverSleep; }
+int Screen::width() {
+  return gCurrent ? gCurrent->screenWidth() : 1280;
+}
+int Screen::height() {
+  return gCurrent ? gCurrent->screenHeight() : 800;
+}
+void Screen::SetNeverSleep(bool neverSleep) {
+  gNeverSleep = neverSleep;
+}
+bool Screen::neverSleep() {
+  return gNeverSleep;
+}
 
 void Application::Quit() {
   if (gCurrent) gCurrent->Quit();

@@ -142,7 +142,7 @@ class Engine {
   std::size_t routineCount() const;
 
   // ---- the frame
-  void Frame();                           // one frame of options().frameTime
+  void Frame();                             // one frame of options().frameTime
   void Frame(double unscaledDeltaSeconds);  // one frame of the given real duration
   int RunFrames(int count);
   // Runs frames until `seconds` of game clock have passed (or `maxFrames` ran: the guard for

@@ -69,8 +69,8 @@ void GameObject::SetParent(GameObject* newParent) {
     Log::Error("SetParent: " + name_ + " is not part of a scene");
     return;
   }
-  auto it = std::find_if(owner->begin(), owner->end(),
-                         [this](const auto& p) { return p.get() == this; });
+  auto it =
+      std::find_if(owner->begin(), owner->end(), [this](const auto& p) { return p.get() == this; });
   if (it == owner->end()) return;
   // The object keeps where it stands in the world, as a reparenting player would expect.
   Vector3 worldPosition = transform_.position();

@@ -23,7 +23,9 @@ Gui& Gui::Current() {
   return engine ? engine->gui() : detached;
 }
 
-Matrix4 Gui::ScaleMatrix(Vector3 scale) { return glm::scale(Matrix4(1.0f), scale); }
+Matrix4 Gui::ScaleMatrix(Vector3 scale) {
+  return glm::scale(Matrix4(1.0f), scale);
+}
 
 void Gui::RotateAroundPivot(float degrees, Vector2 pivot) {
   // Applied in screen space, after what the matrix already does.
@@ -67,7 +69,9 @@ int Gui::DepthOf(const Component* component) const {
   return it == depths_.end() ? 0 : it->second;
 }
 
-void Gui::Forget(const Component* component) { depths_.erase(component); }
+void Gui::Forget(const Component* component) {
+  depths_.erase(component);
+}
 
 void Gui::Record(GuiDraw draw) {
   draw.matrix = matrix;

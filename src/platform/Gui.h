@@ -55,9 +55,9 @@ struct GuiSkin {
 struct GuiDraw {
   enum class Kind { Texture, Label, Button, Box };
   Kind kind = Kind::Texture;
-  Rect rect;        // as the component passed it, before the GUI matrix
-  Matrix4 matrix{1.0f};  // the GUI matrix in force
-  Rect screenRect;  // the rectangle's bounding box on the screen
+  Rect rect;              // as the component passed it, before the GUI matrix
+  Matrix4 matrix{1.0f};   // the GUI matrix in force
+  Rect screenRect;        // the rectangle's bounding box on the screen
   float rotation = 0.0f;  // degrees, from the matrix
   std::string text;
   Asset texture;

@@ -48,15 +48,21 @@ Touch Input::GetTouch(int index) const {
   return touches_[index];
 }
 
-void Input::SetKey(const std::string& key, bool down) { keyEvents_.push_back({key, down}); }
+void Input::SetKey(const std::string& key, bool down) {
+  keyEvents_.push_back({key, down});
+}
 
 void Input::SetAxis(const std::string& axis, float value) {
   axes_[axis] = std::clamp(value, -1.0f, 1.0f);
 }
 
-void Input::ReleaseAxis(const std::string& axis) { axes_.erase(axis); }
+void Input::ReleaseAxis(const std::string& axis) {
+  axes_.erase(axis);
+}
 
-void Input::SetPointer(Vector2 position, bool down) { pointerEvents_.push_back({position, down}); }
+void Input::SetPointer(Vector2 position, bool down) {
+  pointerEvents_.push_back({position, down});
+}
 
 void Input::SetTouches(std::vector<Touch> touches) {
   touches_ = std::move(touches);
@@ -70,8 +76,8 @@ void Input::BeginFrame() {
   // that a tap is seen as both a press and a release.
   std::vector<KeyEvent> later;
   for (KeyEvent& e : keyEvents_) {
-    bool deferred = std::any_of(later.begin(), later.end(),
-                                [&](const KeyEvent& l) { return l.key == e.key; });
+    bool deferred =
+        std::any_of(later.begin(), later.end(), [&](const KeyEvent& l) { return l.key == e.key; });
     bool edgeThisFrame = pressed_.count(e.key) || released_.count(e.key);
     if (deferred || edgeThisFrame) {
       later.push_back(std::move(e));
@@ -115,10 +121,10 @@ void Input::BeginFrame() {
       Touch t;
       t.position = {pointer_.x, static_cast<float>(screenHeight_) - pointer_.y};
       t.deltaPosition = {pointerDelta_.x, -pointerDelta_.y};
-      t.phase = pointerPressed_    ? Touch::Phase::Began
-                : pointerReleased_ ? Touch::Phase::Ended
+      t.phase = pointerPressed_                                  ? Touch::Phase::Began
+                : pointerReleased_                               ? Touch::Phase::Ended
                 : (pointerDelta_.x != 0 || pointerDelta_.y != 0) ? Touch::Phase::Moved
-                                                                  : Touch::Phase::Stationary;
+                                                                 : Touch::Phase::Stationary;
       touches_.push_back(t);
     }
   }

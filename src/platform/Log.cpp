@@ -45,9 +45,15 @@ void Log::Write(LogLevel level, const std::string& text) {
   }
 }
 
-void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(const std::string& text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+  Write(LogLevel::Error, text);
+}
 
 std::vector<LogLine> Log::Since(std::size_t since, std::size_t* next) {
   Ring& ring = TheRing();

@@ -50,11 +50,15 @@ Quaternion LookRotation(Vector3 forward, Vector3 up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 float Repeat(float t, float length) {
   return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);

@@ -35,7 +35,9 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
-inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion Identity() {
+  return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 inline Quaternion AngleAxis(float degrees, Vector3 axis) {
   return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }

@@ -10,7 +10,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -24,6 +26,8 @@ float Random::Range(float min, float max) {
   return d(Generator());
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+  return Range(0.0f, 1.0f);
+}
 
 }  // namespace cw

@@ -134,7 +134,9 @@ void FillKind(FieldInfo& info) {
     info.kind = FieldKind::Object;
   } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<cw::Component, Derived>) {
     info.kind = FieldKind::Component;
-    info.accepts = [](const cw::Component* c) { return dynamic_cast<const Derived*>(c) != nullptr; };
+    info.accepts = [](const cw::Component* c) {
+      return dynamic_cast<const Derived*>(c) != nullptr;
+    };
     info.readRef = [](const void* slot) -> cw::Component* {
       return *static_cast<Derived* const*>(slot);
     };
@@ -285,10 +287,9 @@ std::string TypeBuilder<C>::RefName() {
 
 template <class C>
 TypeBuilder<C>& TypeBuilder<C>::Message(const std::string& name, void (C::*handler)()) {
-  AddHandler(name, {[handler](cw::Component& c, std::optional<int>) {
-                      (static_cast<C&>(c).*handler)();
-                    },
-                    false});
+  AddHandler(name,
+             {[handler](cw::Component& c, std::optional<int>) { (static_cast<C&>(c).*handler)(); },
+              false});
   return *this;
 }
 

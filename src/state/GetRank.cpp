@@ -4,6 +4,8 @@
 
 namespace cw {
 
-void GetRank::RegisterStatics() { StaticFields::Register("GetRank.EnemyRank", &EnemyRank); }
+void GetRank::RegisterStatics() {
+  StaticFields::Register("GetRank.EnemyRank", &EnemyRank);
+}
 
 }  // namespace cw

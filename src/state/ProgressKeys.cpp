@@ -29,16 +29,16 @@ std::string ProgressKeys::SelectedPart(const std::string& carName, PartFamily fa
 
 const std::vector<ProgressKeys::FixedKey>& ProgressKeys::FixedKeys() {
   static const std::vector<FixedKey> keys = {
-      {Money, Kind::Int},           {XP, Kind::Int},
-      {PlayerName, Kind::String},   {Rank, Kind::Int},
-      {MyScore, Kind::Int},         {CurrentPoints, Kind::Int},
-      {SelectedIndex, Kind::Int},   {HasCar, Kind::Int},
-      {Mission, Kind::Int},         {DragMission, Kind::Int},
-      {WinStatus, Kind::String},    {MissionTime, Kind::Int},
-      {TrialTime, Kind::Int},       {Controls, Kind::String},
-      {Sensitivity, Kind::Float},   {InstructionShown, Kind::String},
-      {MenuStatus, Kind::String},   {DefaultUpdateVer, Kind::String},
-      {FirstCar, Kind::String},     {McLarenBought, Kind::String},
+      {Money, Kind::Int},         {XP, Kind::Int},
+      {PlayerName, Kind::String}, {Rank, Kind::Int},
+      {MyScore, Kind::Int},       {CurrentPoints, Kind::Int},
+      {SelectedIndex, Kind::Int}, {HasCar, Kind::Int},
+      {Mission, Kind::Int},       {DragMission, Kind::Int},
+      {WinStatus, Kind::String},  {MissionTime, Kind::Int},
+      {TrialTime, Kind::Int},     {Controls, Kind::String},
+      {Sensitivity, Kind::Float}, {InstructionShown, Kind::String},
+      {MenuStatus, Kind::String}, {DefaultUpdateVer, Kind::String},
+      {FirstCar, Kind::String},   {McLarenBought, Kind::String},
   };
   return keys;
 }

@@ -61,9 +61,7 @@ class ProgressKeys {
   static std::string RPM(const std::string& carName) { return carName + "_RPM_New1"; }
   static std::string SpeedPrice(const std::string& carName) { return carName + "_SpeedPrice"; }
   static std::string RPMPrice(const std::string& carName) { return carName + "_RPMPrice"; }
-  static std::string SpeedCounter(const std::string& carName) {
-    return carName + "_SpeedCounter";
-  }
+  static std::string SpeedCounter(const std::string& carName) { return carName + "_SpeedCounter"; }
   static std::string RPMCounter(const std::string& carName) { return carName + "_RPMCounter"; }
   // Per-part keys: the car's name, the family word and the index in decimal.
   static const char* FamilyWord(PartFamily family);

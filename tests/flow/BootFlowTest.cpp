@@ -146,8 +146,8 @@ TEST_F(BootFlowTest, TipsPickFromTheListAndLeaveTheLabelWhenThereAreNone) {
   for (const Case& c : cases) {
     auto object = std::make_unique<GameObject>("Tip");
     object->SetActive(false);
-    auto* label = static_cast<Label*>(object->AddComponent(TypeRegistry::Create(
-        *TypeRegistry::Find("Label"))));
+    auto* label = static_cast<Label*>(
+        object->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("Label"))));
     label->text = "before";
     auto* tips = static_cast<TipsLoader*>(
         object->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("TipsLoader"))));

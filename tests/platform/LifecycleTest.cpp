@@ -70,14 +70,13 @@ TEST_F(LifecycleTest, SceneGoesLiveInFileOrderParentsFirstAndStartsBeforeFirstUp
   roots.push_back(std::move(a));
   roots.push_back(std::move(b));
   engine.SwitchTo(Scene(std::move(roots)));
-  EXPECT_EQ(Events(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A1.Awake",
-                                                "A1.OnEnable", "B.Awake", "B.OnEnable"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable",
+                                                "B.Awake", "B.OnEnable"}));
   Events().clear();
   engine.Frame();
-  EXPECT_EQ(Events(),
-            (std::vector<std::string>{"A.Start", "A1.Start", "B.Start", "A.Update", "A1.Update",
-                                      "B.Update", "A.LateUpdate", "A1.LateUpdate",
-                                      "B.LateUpdate"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"A.Start", "A1.Start", "B.Start", "A.Update",
+                                                "A1.Update", "B.Update", "A.LateUpdate",
+                                                "A1.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsAwakenOnFirstActivation) {
@@ -108,10 +107,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndWithChildren) {
   EXPECT_EQ(engine.Find("A"), nullptr);
   engine.Frame();
   // The frame still runs for it; the teardown comes at the end.
-  EXPECT_EQ(Events(),
-            (std::vector<std::string>{"A.Update", "A1.Update", "A.LateUpdate", "A1.LateUpdate",
-                                      "A.OnDisable", "A1.OnDisable", "A.OnDestroy",
-                                      "A1.OnDestroy"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"A.Update", "A1.Update", "A.LateUpdate",
+                                                "A1.LateUpdate", "A.OnDisable", "A1.OnDisable",
+                                                "A.OnDestroy", "A1.OnDestroy"}));
   EXPECT_TRUE(engine.roots().empty());
 }
 

@@ -26,9 +26,9 @@ TEST(GameManager, RaceModesCompareExactly) {
     bool contest;
     bool trial;
   };
-  const Case cases[] = {{"Mission", true, false},     {"Multiplayer", true, false},
-                        {"TimeTrial", false, true},   {"mission", false, false},
-                        {"Mission ", false, false},   {"", false, false}};
+  const Case cases[] = {{"Mission", true, false},   {"Multiplayer", true, false},
+                        {"TimeTrial", false, true}, {"mission", false, false},
+                        {"Mission ", false, false}, {"", false, false}};
   for (const Case& c : cases) {
     GameManager::GameType = c.mode;
     EXPECT_EQ(GameManager::IsContest(), c.contest) << c.mode;
@@ -39,11 +39,10 @@ TEST(GameManager, RaceModesCompareExactly) {
 
 TEST(GameManager, HandOverFieldsAreReachableByDottedName) {
   RegisterGameComponents();
-  for (const char* name :
-       {"GameManager.GameType", "GameManager.EnemyName", "GameManager.isBoss",
-        "GameManager.MissionPrize", "GameManager.CarName", "GameManager.isCop", "GameManager.XP",
-        "LoadLevel.LevelName", "CarActivator.PlayerIndex", "CarActivator.EnemyIndex",
-        "GetRank.EnemyRank"})
+  for (const char* name : {"GameManager.GameType", "GameManager.EnemyName", "GameManager.isBoss",
+                           "GameManager.MissionPrize", "GameManager.CarName", "GameManager.isCop",
+                           "GameManager.XP", "LoadLevel.LevelName", "CarActivator.PlayerIndex",
+                           "CarActivator.EnemyIndex", "GetRank.EnemyRank"})
     EXPECT_NE(StaticFields::Find(name), nullptr) << name;
   auto* boss = static_cast<bool*>(StaticFields::Find("GameManager.isBoss")->address(nullptr));
   *boss = true;

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json Parse(const std::string& line) {
+  return json::parse(line, nullptr, false);
+}
+
+// Runs the real program in drive mode on a script and returns its answer lines.
+struct DriveRun {
+  std::vector<std::string> answers;
+  int exitCode = -1;
+};
+
+DriveRun Drive(const std::vector<std::string>& commands, const fs::path& data) {
+  fs::path script = data / "script.jsonl";
+  {
+    std::ofstream out(script);
+    for (const std::string& c : commands) out << c << "\n";
+  }
+  std::string line = std::string(CW_GAME_BINARY) + " --drive --headless --seed 7 --data '" +
+                     data.string() + "' < '" + script.string() + "' 2>'" +
+                     (data / "stderr.txt").string() + "'";
+  DriveRun run;
+  FILE* pipe = popen(line.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[65536];
+  while (fgets(buffer, sizeof buffer, pipe)) {
+    std::string answer(buffer);
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+    run.answers.push_back(answer);
+  }
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class BootPathDrive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() /
+           ("cw-boot-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(data);
+  }
+  void TearDown() override { fs::remove_all(data); }
+  fs::path data;
+};
+
+TEST_F(BootPathDrive, LogoThenSplashThenMenuOnTheirTimings) {
+  DriveRun run = Drive(
+      {
+          R"({"cmd":"scene"})",
+          R"({"cmd":"advance","seconds":4.9})",
+          R"({"cmd":"scene"})",
+          R"({"cmd":"advance","seconds":0.2})",
+          R"({"cmd":"scene"})",
+          R"({"cmd":"advance","seconds":0.9})",
+          R"({"cmd":"active","path":"Canvas/Continue"})",
+          R"({"cmd":"click","path":"Canvas/Continue"})",
+          R"({"cmd":"advance","seconds":0.2})",
+          R"({"cmd":"active","path":"Canvas/Continue"})",
+          R"({"cmd":"click","path":"Canvas/Continue"})",
+          R"({"cmd":"advance","seconds":0.9})",
+          R"({"cmd":"scene"})",
+          R"({"cmd":"until","scene":"NewMenu","timeout":1.0})",
+          R"({"cmd":"scene"})",
+      },
+      data);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.answers.size(), 15u);
+  EXPECT_EQ(Parse(run.answers[0]), json::parse(R"({"ok":true,"value":"Logo"})"));
+  EXPECT_EQ(Parse(run.answers[2]), json::parse(R"({"ok":true,"value":"Logo"})"));
+  EXPECT_EQ(Parse(run.answers[4]), json::parse(R"({"ok":true,"value":"Splash"})"));
+  // Hidden for the first second of the splash: the control cannot be used yet.
+  EXPECT_EQ(Parse(run.answers[6]), json::parse(R"({"ok":true,"self":false,"hierarchy":false})"));
+  EXPECT_EQ(Parse(run.answers[7])["ok"], false);
+  EXPECT_EQ(Parse(run.answers[9]), json::parse(R"({"ok":true,"self":true,"hierarchy":true})"));
+  EXPECT_EQ(Parse(run.answers[10])["ok"], true);
+  EXPECT_EQ(Parse(run.answers[12])["value"], "Splash");
+  EXPECT_EQ(Parse(run.answers[13])["ok"], true) << run.answers[13];
+  EXPECT_EQ(Parse(run.answers[14])["value"], "NewMenu");
+}
+
+TEST_F(BootPathDrive, BadCommandsGetOneErrorEachAndTheGameGoesOn) {
+  DriveRun run = Drive(
+      {
+          "this is not json",
+          R"({"cmd":"fly"})",
+          R"({"cmd":"load"})",
+          R"({"cmd":"load","scene":"NoSuchScene"})",
+          R"({"cmd":"get","path":"Nowhere","component":"Label","field":"text"})",
+          R"({"cmd":"step","frames":"many"})",
+          R"({"cmd":"scene"})",
+      },
+      data);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.answers.size(), 7u);
+  for (int i = 0; i < 6; ++i) {
+    json answer = Parse(run.answers[i]);
+    EXPECT_EQ(answer["ok"], false) << run.answers[i];
+    EXPECT_TRUE(answer["error"].is_string()) << run.answers[i];
+  }
+  EXPECT_EQ(Parse(run.answers[6])["value"], "Logo");
+}
+
+TEST_F(BootPathDrive, CorruptStoreIsMovedAsideWithOneErrorAndTheGameStarts) {
+  {
+    std::ofstream garbage(data / "saves.db", std::ios::binary);
+    garbage << std::string(4096, '\x5a');
+  }
+  DriveRun run = Drive({R"({"cmd":"pref.set","key":"Money","kind":"int","value":5})",
+                        R"({"cmd":"pref.get","key":"Money","kind":"int"})"},
+                       data);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.answers.size(), 2u);
+  EXPECT_EQ(Parse(run.answers[1]), json::parse(R"({"ok":true,"present":true,"value":5})"));
+  std::ifstream err(data / "stderr.txt");
+  std::stringstream text;
+  text << err.rdbuf();
+  std::string log = text.str();
+  std::size_t errors = 0;
+  for (std::size_t at = log.find("[error]"); at != std::string::npos;
+       at = log.find("[error]", at + 1))
+    ++errors;
+  EXPECT_EQ(errors, 1u) << log;
+  bool movedAside = false;
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.path().filename().string().find("saves.db.corrupt-") == 0) movedAside = true;
+  EXPECT_TRUE(movedAside);
+}
+
+}  // namespace
