@@ -29,7 +29,8 @@ Routine LevelLoad::LoadMenu() {
   co_await WaitForSeconds{1.0};
   if (UpdateGo) UpdateGo->SetActive(false);
   if (Loader) Loader->SetActive(true);
-  co_await WaitForOperation{SceneManager::LoadSceneAsync("NewMenu")};
+  const AsyncOperation* load = SceneManager::LoadSceneAsync("NewMenu");
+  co_await WaitForOperation{load};
 }
 
 }  // namespace cw

@@ -14,7 +14,8 @@ void LoadLevel::Start() {
 }
 
 Routine LoadLevel::LoadTarget() {
-  co_await WaitForOperation{SceneManager::LoadSceneAsync(LevelName)};
+  const AsyncOperation* load = SceneManager::LoadSceneAsync(LevelName);
+  co_await WaitForOperation{load};
 }
 
 }  // namespace cw

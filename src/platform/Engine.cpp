@@ -65,7 +65,8 @@ struct Engine::RoutineSlot {
 };
 
 struct Engine::PendingLoad {
-  std::shared_ptr<AsyncOperation> operation;
+  AsyncOperation* operation = nullptr;
+  std::uint64_t requestedFrame = 0;
   std::thread thread;
   std::unique_ptr<SceneContents> result;
   std::string error;
@@ -117,8 +118,9 @@ bool Engine::LoadScene(const std::string& scene) {
   return true;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& scene) {
-  auto op = std::make_shared<AsyncOperation>(scene);
+const AsyncOperation* Engine::LoadSceneAsync(const std::string& scene) {
+  operations_.push_back(std::make_unique<AsyncOperation>(scene));
+  AsyncOperation* op = operations_.back().get();
   if (!source_ || !source_->Exists(scene)) {
     Log::Error("Scene '" + scene + "' couldn't be loaded: there is no scene of that name");
     op->failed_ = true;
@@ -127,6 +129,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& scene)
   }
   auto load = std::make_unique<PendingLoad>();
   load->operation = op;
+  load->requestedFrame = frameCount_;
   PendingLoad* raw = load.get();
   const SceneSource* source = source_;
   load->thread = std::thread([raw, source, scene] {
@@ -741,6 +744,7 @@ void Engine::Frame(double unscaledDeltaSeconds) {
   RunHook(kHookLateUpdate);
   if (render_) render_();
   RunGui();
+  if (postGui_) postGui_();
   if (present_) present_();
   EndOfFrame();
   inFrame_ = false;
@@ -750,6 +754,11 @@ void Engine::EndOfFrame() {
   FlushDestroys();
   for (std::size_t i = 0; i < loads_.size();) {
     PendingLoad& load = *loads_[i];
+    // Headless runs must decide the same way every time, whatever the threads do: there a
+    // load is waited for at the end of the frame after the one that asked for it, so the old
+    // scene runs on for that frame and the switch falls on the same frame in every run.
+    bool due = options_.headless && frameCount_ > load.requestedFrame;
+    if (due && load.thread.joinable()) load.thread.join();
     if (!load.operation->isDone()) {
       ++i;
       continue;
@@ -832,10 +841,13 @@ float Time::realtimeSinceStartup() {
 bool SceneManager::LoadScene(const std::string& scene) {
   return gCurrent && gCurrent->LoadScene(scene);
 }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& scene) {
+const AsyncOperation* SceneManager::LoadSceneAsync(const std::string& scene) {
   if (gCurrent) return gCurrent->LoadSceneAsync(scene);
-  auto op = std::make_shared<AsyncOperation>(scene);
-  return op;
+  // Without an engine nothing can load; a finished, failed operation lets a waiter go on.
+  static AsyncOperation none("");
+  none.failed_ = true;
+  none.done_ = true;
+  return &none;
 }
 std::string SceneManager::ActiveSceneName() {
   return gCurrent ? gCurrent->sceneName() : "";

@@ -54,6 +54,7 @@ class AsyncOperation {
 
  private:
   friend class Engine;
+  friend struct SceneManager;
   std::string scene_;
   std::atomic<bool> done_{false};
   std::atomic<bool> failed_{false};
@@ -87,8 +88,9 @@ class Engine {
   // Replaces the current scene at the end of this frame. A name with no scene is logged and
   // changes nothing.
   bool LoadScene(const std::string& scene);
-  // Builds the scene on a background thread while this one keeps running.
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& scene);
+  // Builds the scene on a background thread while this one keeps running. The operation is
+  // the engine's and stays valid for the engine's lifetime (routines wait on it by pointer).
+  const AsyncOperation* LoadSceneAsync(const std::string& scene);
   // Builds and switches at once, between frames (program start, driver "load").
   bool LoadSceneNow(const std::string& scene, std::string* error = nullptr);
   // Makes already-built objects the current scene at once (tests build scenes in code).
@@ -174,6 +176,9 @@ class Engine {
   void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
   void SetRender(std::function<void()> render) { render_ = std::move(render); }
   void SetPresent(std::function<void()> present) { present_ = std::move(present); }
+  // Runs after the GUI pass, before presenting: the retained widgets take the pointer release
+  // that no immediate-mode button claimed.
+  void SetPostGui(std::function<void()> postGui) { postGui_ = std::move(postGui); }
   // Called for every object that is freed, so that backends drop what they keep for it.
   void AddObjectFreedListener(std::function<void(GameObject*)> listener) {
     freedListeners_.push_back(std::move(listener));
@@ -217,6 +222,7 @@ class Engine {
   std::string sceneName_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<PendingLoad>> loads_;
+  std::vector<std::unique_ptr<AsyncOperation>> operations_;
   std::unique_ptr<SceneContents> nextScene_;
   std::string directLoad_;
   std::vector<GameObject*> destroyQueue_;
@@ -247,6 +253,7 @@ class Engine {
   std::function<void(float)> physicsStep_;
   std::function<void()> render_;
   std::function<void()> present_;
+  std::function<void()> postGui_;
   std::vector<std::function<void(GameObject*)>> freedListeners_;
   Engine* previous_ = nullptr;
 };
@@ -265,7 +272,7 @@ struct Time {
 
 struct SceneManager {
   static bool LoadScene(const std::string& scene);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& scene);
+  static const AsyncOperation* LoadSceneAsync(const std::string& scene);
   static std::string ActiveSceneName();
   static void DontDestroyOnLoad(GameObject* object);
 };

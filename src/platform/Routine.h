@@ -3,7 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <type_traits>
 
 namespace cw {
 
@@ -16,7 +16,7 @@ struct RoutineWait {
   double resumeAt = 0.0;             // Seconds: the game-clock mark
   std::uint64_t suspendedFrame = 0;  // a routine never resumes in the frame it suspended in
   std::function<bool()> condition;   // Until
-  std::shared_ptr<const AsyncOperation> operation;
+  const AsyncOperation* operation = nullptr;
   std::uint64_t routine = 0;  // Routine: the id of the routine waited for
 };
 
@@ -61,6 +61,11 @@ class Routine {
 std::uint64_t RoutineFrameNumber();
 double RoutineClock();
 
+// Every awaitable is trivially destructible, and a co_await expression must not hold a
+// temporary that owns memory (a std::string, a std::function, a shared pointer): the compiler
+// this game is built with destroys such temporaries twice when a routine is ended while it
+// waits on them. Name such a value on the line before the co_await instead.
+
 struct WaitForSeconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
@@ -83,8 +88,13 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// `co_await WaitUntil{[this] { return ready; }}`: the condition is copied into the routine's
+// own state, so the lambda may capture only trivially destructible values (pointers, numbers).
+template <class F>
 struct WaitUntil {
-  std::function<bool()> condition;
+  static_assert(std::is_trivially_destructible_v<F>,
+                "capture only pointers and numbers in a WaitUntil condition");
+  F condition;
   bool await_ready() const { return false; }
   void await_suspend(Routine::Handle h) const {
     h.promise().wait = {};
@@ -94,10 +104,13 @@ struct WaitUntil {
   }
   void await_resume() const noexcept {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
-// Waits until a background scene load (or any other engine operation) is done.
+// Waits until a background scene load is done. The engine keeps the operation alive for as
+// long as it runs.
 struct WaitForOperation {
-  std::shared_ptr<const AsyncOperation> operation;
+  const AsyncOperation* operation;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
     h.promise().wait = {};
@@ -120,5 +133,10 @@ struct WaitForRoutine {
   }
   void await_resume() const noexcept {}
 };
+
+static_assert(std::is_trivially_destructible_v<WaitForSeconds>);
+static_assert(std::is_trivially_destructible_v<NextFrame>);
+static_assert(std::is_trivially_destructible_v<WaitForOperation>);
+static_assert(std::is_trivially_destructible_v<WaitForRoutine>);
 
 }  // namespace cw

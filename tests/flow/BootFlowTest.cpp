@@ -40,7 +40,7 @@ class BootFlowTest : public ::testing::Test {
     return engine.sceneName() == scene;
   }
 
-  const GuiDraw* DrawOf(const std::string& texture) const {
+  const GuiDraw* DrawOf(const std::string& texture) {
     for (const GuiDraw& d : engine.gui().lastPass())
       if (d.texture.id == texture) return &d;
     return nullptr;

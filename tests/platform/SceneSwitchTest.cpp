@@ -61,7 +61,8 @@ class SceneSwitchTest : public ::testing::Test {
     ASSERT_TRUE(engine.LoadSceneNow("A"));
   }
   TableSource source;
-  Engine engine;
+  // Loads are awaited only in headless runs; this one must see a load outlast many frames.
+  Engine engine{Engine::Options{1.0 / 60.0, 1280, 800, 0, false}};
 };
 
 TEST_F(SceneSwitchTest, BackgroundLoadKeepsTheCurrentSceneRunningUntilReady) {

@@ -65,7 +65,9 @@ TEST(ProgressKeys, EveryKeyHasOneKind) {
   for (const Case& c : cases) {
     Kind kind = Kind::Int;
     EXPECT_EQ(ProgressKeys::KindOf(c.key, &kind), c.known) << c.key;
-    if (c.known) EXPECT_EQ(kind, c.kind) << c.key;
+    if (c.known) {
+      EXPECT_EQ(kind, c.kind) << c.key;
+    }
   }
 }
 

@@ -1,0 +1,250 @@
+#include "app/App.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "app/GameRegistry.h"
+#include "platform/Driver.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/UiInput.h"
+
+namespace cw {
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+// Behind by more than this, real-time pacing starts afresh instead of racing to catch up.
+constexpr double kMaxLagSeconds = 0.25;
+
+// Raised by SIGINT and SIGTERM; the loops and the driver look at it between frames.
+std::atomic<bool> gStopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal");
+
+void OnStopSignal(int) {
+  gStopRequested.store(true);
+}
+
+// Catches SIGINT and SIGTERM for the length of a run and puts the old handlers back after it.
+// Without SA_RESTART, so that a driver blocked reading its input wakes up and ends the run.
+class StopSignals {
+ public:
+  StopSignals() {
+    gStopRequested.store(false);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+    // A reader that goes away must not kill the program before it commits the store.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &oldPipe_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+    sigaction(SIGPIPE, &oldPipe_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+  struct sigaction oldPipe_ {};
+};
+
+// The real time each Engine::Frame call took, for --frames-stats.
+class FrameStats {
+ public:
+  template <class F>
+  void Time(F&& frame) {
+    auto start = std::chrono::steady_clock::now();
+    frame();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++frames_;
+    total_ += seconds;
+    worst_ = std::max(worst_, seconds);
+  }
+  void Report() const {
+    if (frames_ == 0) {
+      Log::Info("frame statistics: no frames ran");
+      return;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "frame statistics: %llu frames, mean %.3f ms, worst %.3f ms",
+                  static_cast<unsigned long long>(frames_), total_ / frames_ * 1000.0,
+                  worst_ * 1000.0);
+    Log::Info(text);
+  }
+
+ private:
+  unsigned long long frames_ = 0;
+  double total_ = 0.0;
+  double worst_ = 0.0;
+};
+
+// The window backend's factory goes here. Until there is one every run is headless.
+std::unique_ptr<Presenter> OpenPresenter(const Options& options) {
+  if (!options.headless) Log::Info("the window is not available in this build; running headless");
+  return nullptr;
+}
+
+std::unique_ptr<SettingsStore> OpenStore(const Options& options) {
+  std::string folder = DataFolder(options);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) Log::Error("the data folder '" + folder + "' couldn't be created: " + ec.message());
+  std::unique_ptr<SettingsStore> store = SettingsStore::Open(SettingsStore::FileIn(folder));
+  if (!store) {
+    // Playing without saving beats not playing; the line says why progress will not last.
+    Log::Error("no settings store could be opened in '" + folder +
+               "'; this run's progress will not be saved");
+    store = SettingsStore::InMemory();
+  }
+  return store;
+}
+
+std::uint32_t ChooseSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  std::random_device device;
+  std::uint32_t seed = device();
+  Log::Info("random seed " + std::to_string(seed) + " (repeat the run with --seed " +
+            std::to_string(seed) + ")");
+  return seed;
+}
+
+// Headless without the driver, or with a window: frames at the screen's pace until the game
+// quits, the window closes or a signal arrives.
+void RunRealTime(Engine& engine, Presenter* presenter, FrameStats& stats) {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(engine.options().frameTime));
+  const auto maxLag =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kMaxLagSeconds));
+  Log::Info(presenter ? "running in the window" : "running headless in real time");
+  auto last = Clock::now();
+  auto next = last;
+  while (!engine.quitRequested() && !gStopRequested.load()) {
+    if (presenter && !presenter->PumpEvents(engine)) break;
+    auto now = Clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    // Headless frames keep the fixed frame time so that a run is the same at any pace.
+    stats.Time([&] { presenter ? engine.Frame(real) : engine.Frame(); });
+    next += period;
+    now = Clock::now();
+    if (now > next + maxLag) {
+      next = now;
+    } else {
+      std::this_thread::sleep_until(next);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> AssetFolders(const Options& options) {
+  std::vector<std::string> folders = options.assetFolders;
+  const char* elsewhere = std::getenv("COPPERWAVE_ASSETS");
+  folders.push_back(elsewhere && *elsewhere ? elsewhere : CW_BUILTIN_ASSETS);
+  return folders;
+}
+
+std::string DataFolder(const Options& options) {
+  return options.dataFolder.empty() ? SettingsStore::DefaultFolder() : options.dataFolder;
+}
+
+int RunApp(const Options& options, std::istream& commands, std::ostream& answers) {
+  StopSignals signals;
+  RegisterEngineComponents();
+  RegisterGameComponents();
+
+  std::unique_ptr<SettingsStore> store = OpenStore(options);
+  Prefs::Use(store.get());
+  std::unique_ptr<Presenter> presenter = OpenPresenter(options);
+
+  Engine::Options engineOptions;
+  engineOptions.frameTime = kFrameTime;
+  engineOptions.headless = presenter == nullptr;
+  engineOptions.screenWidth = options.width.value_or(engineOptions.screenWidth);
+  engineOptions.screenHeight = options.height.value_or(engineOptions.screenHeight);
+  std::uint32_t seed = ChooseSeed(options);
+  engineOptions.seed = seed;
+  auto engine = std::make_unique<Engine>(engineOptions);
+  // The engine leaves the generator alone for a seed of 0; --seed 0 is a seed like any other.
+  Random::InitState(seed);
+
+  SceneLoader loader(AssetFolders(options));
+  engine->SetSceneSource(&loader);
+  Presenter* shown = presenter.get();
+  // The widgets take taps in every mode, so that the game decides the same with or without a
+  // window.
+  UiInput::Install(*engine);
+  if (shown) engine->SetPresent([shown, &running = *engine] { shown->Present(running); });
+
+  int exitCode = kExitOk;
+  FrameStats stats;
+  // LoadSceneNow has logged the reason to standard error already.
+  if (!engine->LoadSceneNow(options.scene)) {
+    exitCode = kExitStartFailed;
+  } else if (options.drive) {
+    Driver::Settings settings;
+    settings.presenter = shown;
+    settings.stop = &gStopRequested;
+    settings.runFrame = [shown, &stats](Engine& e) {
+      if (shown && !shown->PumpEvents(e)) {
+        e.Quit();
+        return;
+      }
+      stats.Time([&] { e.Frame(); });
+    };
+    Driver driver(*engine, std::move(settings));
+    driver.Run(commands, answers);
+  } else {
+    RunRealTime(*engine, shown, stats);
+  }
+
+  engine->CommitStore();
+  // Components that save in OnDestroy write during the teardown; that lands too.
+  engine.reset();
+  if (store->HasPending()) store->Commit();
+  Prefs::Use(nullptr);
+  if (options.framesStats) stats.Report();
+  return exitCode;
+}
+
+int ProgramMain(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 0));
+  Options options;
+  std::string error;
+  if (!ParseOptions(arguments, &options, &error)) {
+    std::fprintf(stderr, "copperwave: %s (see --help)\n", error.c_str());
+    return kExitBadArguments;
+  }
+  if (options.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return kExitOk;
+  }
+  return RunApp(options, std::cin, std::cout);
+}
+
+}  // namespace cw

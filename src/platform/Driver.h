@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace cw {
+
+class Engine;
+
+// The seam between the program and a window backend. Headless runs have none. A backend
+// turns the window's events into the engine's input and shows each finished frame; the
+// program asks it for nothing else, so a backend can be added without touching the loops.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Before each frame: pending window events go to engine.input() (and a resize to
+  // Engine::SetScreenSize). False once the player has closed the window.
+  virtual bool PumpEvents(Engine& engine) = 0;
+  // After each frame's GUI pass (the program routes Engine::SetPresent here).
+  virtual void Present(Engine& engine) = 0;
+  // The picture last presented, as a PNG file.
+  virtual bool Screenshot(const std::string& file, std::string* error) = 0;
+};
+
+// Plays the game from outside: one JSON command per input line, one JSON answer per output
+// line, flushed at once so that a script can wait for each answer before it writes the next.
+// The commands are the automation driver's table (docs/driver.md); a bad line gets an error
+// answer and the driver reads on.
+class Driver {
+ public:
+  struct Settings {
+    // Runs one frame. The program puts the window's event pump and its frame statistics here;
+    // unset, a frame is Engine::Frame() at the fixed frame time.
+    std::function<void(Engine&)> runFrame;
+    // For screenshots; null in headless runs.
+    Presenter* presenter = nullptr;
+    // Raised from a signal handler: no further command is read and long waits end early.
+    const std::atomic<bool>* stop = nullptr;
+  };
+
+  explicit Driver(Engine& engine);
+  Driver(Engine& engine, Settings settings);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Answers commands until the input ends, "quit" arrives, the game quits or the stop flag
+  // is raised; the settings store is committed before it returns.
+  void Run(std::istream& in, std::ostream& out);
+  // One command line in, its answer out (one line of JSON, without the newline). The store is
+  // committed afterwards, so a write a command made is on disk when its answer is read.
+  std::string Handle(const std::string& line);
+  // "quit" was answered, or the game asked to quit while a command ran frames.
+  bool finished() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cw

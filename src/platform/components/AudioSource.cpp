@@ -1,0 +1,104 @@
+#include "platform/components/AudioSource.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/components/AudioClips.h"
+
+namespace cw {
+
+namespace {
+
+std::atomic<bool> gGlobalPause{false};
+
+std::string OwnerName(const Component& c) {
+  return c.gameObject() ? c.gameObject()->name() : std::string("?");
+}
+
+}  // namespace
+
+void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("mute", &AudioSource::mute)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake);
+}
+
+void AudioSource::Play() {
+  if (clip.empty()) {
+    Log::Warning("AudioSource on " + OwnerName(*this) + " has no clip to play");
+    return;
+  }
+  playing_ = true;
+  paused_ = false;
+  time_ = 0.0f;
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  time_ = 0.0f;
+}
+
+void AudioSource::Pause() {
+  if (playing_) paused_ = true;
+}
+
+void AudioSource::UnPause() {
+  paused_ = false;
+}
+
+void AudioSource::PlayOneShot(const Asset& oneShot, float volumeScale) {
+  if (oneShot.empty()) {
+    Log::Error("PlayOneShot on " + OwnerName(*this) + " was given no clip");
+    return;
+  }
+  if (oneShots_.size() >= kOneShotLogLimit) oneShots_.erase(oneShots_.begin());
+  oneShots_.push_back({oneShot, volumeScale});
+}
+
+std::vector<OneShot> AudioSource::TakeOneShots() {
+  std::vector<OneShot> out;
+  out.swap(oneShots_);
+  return out;
+}
+
+void AudioSource::SetGlobalPause(bool paused) {
+  gGlobalPause.store(paused);
+}
+
+bool AudioSource::globalPaused() {
+  return gGlobalPause.load();
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && !clip.empty()) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+void AudioSource::Update() {
+  if (!playing_ || paused_ || globalPaused()) return;
+  const Engine* engine = gameObject() ? gameObject()->engine() : nullptr;
+  if (!engine) return;
+  // Sound runs on the wall clock: a slowed or frozen game clock does not slow the speakers,
+  // so the model follows real time just as the backend's sources will.
+  time_ += engine->unscaledDeltaTime() * std::max(pitch, 0.0f);
+  float length = AudioClips::Length(clip);
+  if (time_ < length) return;
+  if (loop) {
+    time_ = std::fmod(time_, length);
+  } else {
+    Stop();
+  }
+}
+
+}  // namespace cw

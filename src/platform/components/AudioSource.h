@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/Asset.h"
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// A one-shot as the source played it: fire and forget, on top of whatever the source plays.
+struct OneShot {
+  Asset clip;
+  float volumeScale = 1.0f;
+  bool operator==(const OneShot&) const = default;
+};
+
+// A sound emitter. It keeps the state of its playback itself (playing, paused, position), so
+// that headless runs, the driver and the OpenAL backend all see the same thing; the backend
+// follows this state rather than the other way round.
+class AudioSource : public Component {
+ public:
+  // The one-shot log keeps this many of the latest entries for a reader that never comes.
+  static constexpr std::size_t kOneShotLogLimit = 64;
+
+  Asset clip;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+  bool mute = false;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  // Starts the clip from the beginning (again, when it was playing).
+  void Play();
+  void Stop();
+  // Holds the position; UnPause goes on from there.
+  void Pause();
+  void UnPause();
+  void PlayOneShot(const Asset& oneShot, float volumeScale = 1.0f);
+  // Playing and not paused. The process-wide pause does not change it: the sound is only held.
+  bool isPlaying() const { return playing_ && !paused_; }
+  bool isPaused() const { return playing_ && paused_; }
+  // Seconds into the clip.
+  float time() const { return time_; }
+  // The one-shots played since the last call, oldest first.
+  std::vector<OneShot> TakeOneShots();
+
+  // Holds every source in the process (a pause menu) without touching their own state.
+  static void SetGlobalPause(bool paused);
+  static bool globalPaused();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  static void Reflect(TypeBuilder<AudioSource>& t);
+
+ private:
+  bool playing_ = false;
+  bool paused_ = false;
+  float time_ = 0.0f;
+  std::vector<OneShot> oneShots_;
+};
+
+}  // namespace cw

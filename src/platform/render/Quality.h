@@ -1,0 +1,32 @@
+#pragma once
+
+namespace cw {
+
+// What each quality level costs. The game offers levels 0, 1 and 3 (2 reads as 1).
+struct QualitySettings {
+  int level = 1;
+  float resolutionScale = 1.0f;  // of the 3D picture; the 2D pass is always full size
+  int samples = 1;               // multisampling of the 3D picture
+  bool shadows = false;          // from the first directional light
+  float drawDistance = 300.0f;   // metres; fog closes in before it, objects past it are skipped
+};
+
+inline QualitySettings QualityFor(int level) {
+  QualitySettings q;
+  if (level <= 0) {
+    q.level = 0;
+    q.resolutionScale = 0.5f;
+    q.samples = 1;
+    q.shadows = false;
+    q.drawDistance = 150.0f;
+  } else if (level >= 3) {
+    q.level = 3;
+    q.resolutionScale = 1.0f;
+    q.samples = 4;
+    q.shadows = true;
+    q.drawDistance = 600.0f;
+  }
+  return q;
+}
+
+}  // namespace cw

@@ -1,0 +1,1100 @@
+#include "platform/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Gui.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Light.h"
+#include "platform/components/MeshRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/Shaders.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextMesh.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
+
+namespace cw {
+
+namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kGuiDefaultFontSize = 16;
+constexpr int kShadowMapSize = 2048;
+// Unused text pictures are dropped after this many frames, once the cache is this big.
+constexpr std::uint64_t kTextMaxIdleFrames = 120;
+constexpr std::size_t kTextCacheSoftLimit = 256;
+
+// ---------------------------------------------------------------- GL programs
+
+GLuint Compile(GLenum type, const char* source, const char* name) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error(std::string("Shader ") + name + " did not compile: " + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, const char* name) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    Log::Error(std::string("Shader ") + name + " did not link: " + log);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// Uniform locations looked up once per program.
+class Uniforms {
+ public:
+  void Bind(GLuint program) { program_ = program; }
+  GLint operator[](const char* name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    GLint loc = glGetUniformLocation(program_, name);
+    cache_.emplace(name, loc);
+    return loc;
+  }
+
+ private:
+  GLuint program_ = 0;
+  std::unordered_map<std::string, GLint> cache_;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  Vector3 boundsCenter{0};
+  float boundsRadius = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  int width = 1, height = 1;
+  int border = 0;
+};
+
+struct TextPicture {
+  GpuTexture texture;
+  std::uint64_t lastUsed = 0;
+};
+
+Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Where a box of `size` sits in `rect` for one of the nine placements (fractions 0, .5, 1).
+Vector2 Place(const Rect& rect, Vector2 size, Vector2 fraction) {
+  return {rect.x + (rect.width - size.x) * fraction.x,
+          rect.y + (rect.height - size.y) * fraction.y};
+}
+
+Vector2 AlignmentFraction(TextAnchor a) {
+  int i = static_cast<int>(a);
+  return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+// Depth first, parents before children, skipping inactive branches: the order widgets stack.
+template <class F>
+void Walk(const GameObject& o, F&& visit) {
+  if (o.isDestroyed() || !o.activeSelf()) return;
+  visit(o);
+  for (const auto& c : o.children()) Walk(*c, visit);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  int width = 1, height = 1;
+  QualitySettings quality;
+  Stats stats;
+  std::uint64_t frame = 0;
+
+  GLuint litProgram = 0, shadowProgram = 0, overlayProgram = 0;
+  Uniforms lit, shadow, overlay;
+  GLuint quadVao = 0, quadVbo = 0;
+
+  // 3D target when the picture is scaled or multisampled; 0 when drawn straight to the window.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  GLuint resolveFbo = 0, resolveColor = 0;
+  int sceneW = 0, sceneH = 0;
+
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int maxSamples = 1;
+
+  std::unordered_map<std::string, GpuMesh> meshes;
+  std::unordered_map<std::string, GpuTexture> textures;
+  std::unordered_map<std::string, MaterialDesc> materials;
+  std::set<std::string> warned;
+
+  bool ttfStarted = false;
+  bool fontMissing = false;
+  std::string fontPath = kDefaultFont;
+  std::map<int, TTF_Font*> fonts;
+  std::unordered_map<std::string, TextPicture> texts;
+
+  ~Impl() {
+    for (auto& [id, m] : meshes) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+    for (auto& [key, t] : texts) glDeleteTextures(1, &t.texture.id);
+    ReleaseTargets();
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowMap) glDeleteTextures(1, &shadowMap);
+    if (quadVao) glDeleteVertexArrays(1, &quadVao);
+    if (quadVbo) glDeleteBuffers(1, &quadVbo);
+    if (litProgram) glDeleteProgram(litProgram);
+    if (shadowProgram) glDeleteProgram(shadowProgram);
+    if (overlayProgram) glDeleteProgram(overlayProgram);
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    if (ttfStarted) TTF_Quit();
+  }
+
+  void WarnOnce(const std::string& what) {
+    if (warned.insert(what).second) Log::Warning(what);
+  }
+
+  // ------------------------------------------------------------ set-up
+
+  bool Init() {
+    litProgram = Link(shaders::kLitVertex, shaders::kLitFragment, "lit");
+    shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    overlayProgram = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
+    if (!litProgram || !shadowProgram || !overlayProgram) return false;
+    lit.Bind(litProgram);
+    shadow.Bind(shadowProgram);
+    overlay.Bind(overlayProgram);
+
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (const char* font = std::getenv("COPPERWAVE_FONT")) fontPath = font;
+    if (TTF_Init() == 0) {
+      ttfStarted = true;
+    } else {
+      Log::Error(std::string("Text cannot be drawn: SDL_ttf did not start (") + TTF_GetError() +
+                 ")");
+    }
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  void ReleaseTargets() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveColor) glDeleteTextures(1, &resolveColor);
+    sceneFbo = sceneColor = sceneDepth = resolveFbo = resolveColor = 0;
+    sceneW = sceneH = 0;
+  }
+
+  int Samples() const { return std::clamp(quality.samples, 1, std::max(maxSamples, 1)); }
+
+  bool Offscreen() const { return Samples() > 1 || quality.resolutionScale < 0.999f; }
+
+  void EnsureTargets() {
+    if (!Offscreen()) {
+      if (sceneFbo) ReleaseTargets();
+      return;
+    }
+    int w = std::max(1, static_cast<int>(std::lround(width * quality.resolutionScale)));
+    int h = std::max(1, static_cast<int>(std::lround(height * quality.resolutionScale)));
+    if (sceneFbo && w == sceneW && h == sceneH) return;
+    ReleaseTargets();
+    sceneW = w;
+    sceneH = h;
+    int samples = Samples();
+    glGenFramebuffers(1, &sceneFbo);
+    glGenRenderbuffers(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
+                                     GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 1) {
+      // A multisampled picture is resolved at its own size first: the window's buffer may
+      // have another format, which a resolving copy does not allow.
+      glGenFramebuffers(1, &resolveFbo);
+      glGenTextures(1, &resolveColor);
+      glBindTexture(GL_TEXTURE_2D, resolveColor);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+      ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Log::Error("The offscreen picture for quality " + std::to_string(quality.level) +
+                 " is not supported here; drawing straight to the window");
+      ReleaseTargets();
+      quality.samples = 1;
+      quality.resolutionScale = 1.0f;
+    }
+  }
+
+  bool EnsureShadowMap() {
+    if (shadowFbo) return true;
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Log::Error("Shadows are not supported on this GL context; drawing without them");
+      glDeleteFramebuffers(1, &shadowFbo);
+      glDeleteTextures(1, &shadowMap);
+      shadowFbo = shadowMap = 0;
+      quality.shadows = false;
+    }
+    return ok;
+  }
+
+  // ------------------------------------------------------------ resources
+
+  const GpuMesh& Mesh(const std::string& id) {
+    auto it = meshes.find(id);
+    if (it != meshes.end()) return it->second;
+    bool known = true;
+    MeshData data = BuildMesh(id, &known);
+    if (!known) WarnOnce("Mesh '" + id + "' is not one the renderer can build; drawing a box");
+    GpuMesh m;
+    m.count = static_cast<GLsizei>(data.indices.size());
+    m.boundsCenter = data.boundsCenter;
+    m.boundsRadius = data.boundsRadius;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    return meshes.emplace(id, m).first->second;
+  }
+
+  static GpuTexture Upload(const Bitmap& image, bool smooth, bool repeat) {
+    GpuTexture t;
+    t.width = image.width;
+    t.height = image.height;
+    // GL's first row is the bottom of the picture.
+    std::vector<std::uint8_t> flipped(image.pixels.size());
+    std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+      std::copy_n(image.pixels.data() + row * (image.height - 1 - y), row,
+                  flipped.data() + row * y);
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
+    bool mips = smooth && image.width >= 16 && image.height >= 16;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    !smooth ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+  }
+
+  const GpuTexture& Texture(const std::string& id) {
+    auto it = textures.find(id);
+    if (it != textures.end()) return it->second;
+    bool known = true;
+    TextureData data = BuildTexture(id, &known);
+    if (!known) WarnOnce("Texture '" + id + "' is not one the renderer can build; using white");
+    GpuTexture t = Upload(data.image, data.smooth, true);
+    (void)data.repeat;
+    t.border = data.border;
+    return textures.emplace(id, t).first->second;
+  }
+
+  const MaterialDesc& Material(const std::string& id) {
+    auto it = materials.find(id);
+    if (it != materials.end()) return it->second;
+    bool known = true;
+    MaterialDesc m = BuildMaterial(id, &known);
+    if (!known) WarnOnce("Material '" + id + "' is not one the renderer knows; using grey");
+    return materials.emplace(id, m).first->second;
+  }
+
+  TTF_Font* Font(int size) {
+    if (!ttfStarted || fontMissing) return nullptr;
+    size = std::clamp(size, 4, 512);
+    auto it = fonts.find(size);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), size);
+    if (!font) {
+      fontMissing = true;
+      Log::Error("Text cannot be drawn: the font " + fontPath + " did not open (" +
+                 TTF_GetError() + "); install fonts-dejavu-core");
+      return nullptr;
+    }
+    fonts[size] = font;
+    return font;
+  }
+
+  // A picture of the text in white (tinted when drawn), wrapped at `wrap` pixels (0: only at
+  // line breaks). nullptr for empty text or without a font.
+  const GpuTexture* Text(const std::string& text, int size, int wrap) {
+    if (text.empty()) return nullptr;
+    std::string key = std::to_string(size) + '|' + std::to_string(wrap) + '|' + text;
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+      it->second.lastUsed = frame;
+      return &it->second.texture;
+    }
+    TTF_Font* font = Font(size);
+    if (!font) return nullptr;
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(),
+                                                        SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(wrap, 0)));
+    if (!drawn) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return nullptr;
+    Bitmap image(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y)
+      std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4,
+                  image.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4);
+    SDL_FreeSurface(rgba);
+    TextPicture picture;
+    picture.texture = Upload(image, true, false);
+    picture.lastUsed = frame;
+    return &texts.emplace(key, picture).first->second.texture;
+  }
+
+  int TextWidth(const std::string& text, int size) {
+    TTF_Font* font = Font(size);
+    int w = 0, h = 0;
+    if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+  }
+
+  void TrimTexts() {
+    if (texts.size() < kTextCacheSoftLimit) return;
+    for (auto it = texts.begin(); it != texts.end();) {
+      if (frame - it->second.lastUsed > kTextMaxIdleFrames) {
+        glDeleteTextures(1, &it->second.texture.id);
+        it = texts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // ------------------------------------------------------------ 3D
+
+  struct DrawItem {
+    const GpuMesh* mesh = nullptr;
+    Matrix4 model{1.0f};
+    Color color;
+    const GpuTexture* texture = nullptr;
+    Vector4 uvTransform{1, 1, 0, 0};
+    float gloss = 0.2f;
+    Color emission = Color::Black();
+    bool unlit = false;
+    bool transparent = false;
+    bool twoSided = false;
+    Vector3 center{0};
+  };
+
+  struct SceneLists {
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<DrawItem> items;
+  };
+
+  void Collect(Engine& engine, SceneLists& out) {
+    for (const auto& root : engine.roots()) {
+      Walk(*root, [&](const GameObject& o) {
+        for (const auto& c : o.components()) {
+          Component* comp = c.get();
+          if (!comp->isActiveAndEnabled()) continue;
+          if (auto* cam = dynamic_cast<Camera*>(comp)) {
+            out.cameras.push_back(cam);
+          } else if (auto* light = dynamic_cast<Light*>(comp)) {
+            out.lights.push_back(light);
+          } else if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+            out.items.push_back(MeshItem(o, *mr));
+          } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
+            if (auto item = TextItem(o, *tm); item.mesh) out.items.push_back(item);
+          }
+        }
+      });
+    }
+    std::stable_sort(out.cameras.begin(), out.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  }
+
+  DrawItem MeshItem(const GameObject& o, const MeshRenderer& mr) {
+    DrawItem item;
+    item.mesh = &Mesh(mr.mesh.empty() ? std::string("mesh/box") : mr.mesh.id);
+    item.model = o.transform().localToWorldMatrix();
+    const MaterialDesc& m = Material(mr.material().empty() ? "material/standard" : mr.material().id);
+    item.color = mr.HasProperty("_Color") ? mr.GetColor("_Color") : m.color;
+    Asset tex = mr.GetTexture("_MainTex");
+    item.texture = &Texture(tex.empty() ? m.texture : tex.id);
+    Vector2 offset = mr.GetTextureOffset("_MainTex");
+    item.uvTransform = {m.tiling.x, m.tiling.y, offset.x, offset.y};
+    item.gloss = mr.HasProperty("_Glossiness") ? mr.GetFloat("_Glossiness") : m.gloss;
+    item.emission = mr.HasProperty("_EmissionColor") ? mr.GetColor("_EmissionColor") : m.emission;
+    item.unlit = m.unlit;
+    item.transparent = item.color.a < 0.999f;
+    item.center = Vector3(item.model * Vector4(item.mesh->boundsCenter, 1.0f));
+    return item;
+  }
+
+  DrawItem TextItem(const GameObject& o, const TextMesh& tm) {
+    DrawItem item;
+    // Drawn large and scaled down, so that text in the world stays sharp close up.
+    const GpuTexture* t = Text(tm.text, 64, 0);
+    if (!t) return item;
+    item.mesh = &Mesh("mesh/quad");
+    float h = tm.size * static_cast<float>(t->height) / 64.0f;
+    float w = h * static_cast<float>(t->width) / static_cast<float>(std::max(t->height, 1));
+    item.model = o.transform().localToWorldMatrix() * glm::scale(Matrix4(1.0f), Vector3(w, h, 1));
+    item.color = tm.color;
+    item.texture = t;
+    item.unlit = true;
+    item.transparent = true;
+    item.twoSided = true;
+    item.center = Vector3(item.model * Vector4(0, 0, 0, 1));
+    return item;
+  }
+
+  static float MaxScale(const Matrix4& m) {
+    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])),
+                     glm::length(Vector3(m[2]))});
+  }
+
+  Matrix4 ShadowMatrix(const Light& sun, const Camera* view) {
+    Vector3 dir = glm::normalize(sun.transform()->forward());
+    Vector3 focus(0);
+    float reach = 40.0f;
+    if (view) {
+      const Transform& t = *view->transform();
+      focus = t.position() + t.forward() * (reach * 0.6f);
+    }
+    Vector3 up = std::abs(dir.y) > 0.95f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Matrix4 lightView = glm::lookAtLH(focus - dir * (reach * 2.0f), focus, up);
+    Matrix4 lightProj = glm::orthoLH_NO(-reach, reach, -reach, reach, 0.1f, reach * 4.0f);
+    return lightProj * lightView;
+  }
+
+  void DrawShadows(const SceneLists& lists, const Matrix4& lightMatrix) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // Back faces into the map keep lit surfaces from shadowing themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glUseProgram(shadowProgram);
+    for (const DrawItem& item : lists.items) {
+      if (item.transparent || item.unlit) continue;
+      Matrix4 m = lightMatrix * item.model;
+      glUniformMatrix4fv(shadow["uLightModel"], 1, GL_FALSE, glm::value_ptr(m));
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glCullFace(GL_BACK);
+  }
+
+  void SetLights(const SceneLists& lists) {
+    std::vector<Light*> directional, point;
+    for (Light* l : lists.lights) {
+      if (l->intensity <= 0) continue;
+      (l->type == LightType::Directional ? directional : point).push_back(l);
+    }
+    glUniform3f(lit["uAmbient"], 0.22f, 0.23f, 0.26f);
+    Vector3 dirs[shaders::kMaxDirectionalLights];
+    Vector3 dirColors[shaders::kMaxDirectionalLights];
+    int nd = 0;
+    for (Light* l : directional) {
+      if (nd == shaders::kMaxDirectionalLights) break;
+      dirs[nd] = glm::normalize(l->transform()->forward());
+      dirColors[nd] = Rgb(l->color) * l->intensity;
+      ++nd;
+    }
+    if (lists.lights.empty()) {
+      // A scene without lights is still drawn in the round, lit from above and behind the
+      // viewer, rather than flat.
+      dirs[0] = glm::normalize(Vector3(0.3f, -1.0f, 0.6f));
+      dirColors[0] = Vector3(0.75f);
+      nd = 1;
+    }
+    glUniform1i(lit["uDirectionalCount"], nd);
+    if (nd > 0) {
+      glUniform3fv(lit["uDirectionalDirection"], nd, glm::value_ptr(dirs[0]));
+      glUniform3fv(lit["uDirectionalColor"], nd, glm::value_ptr(dirColors[0]));
+    }
+    Vector4 pos[shaders::kMaxPointLights];
+    Vector3 colors[shaders::kMaxPointLights];
+    int np = 0;
+    for (Light* l : point) {
+      if (np == shaders::kMaxPointLights) break;
+      pos[np] = Vector4(l->transform()->position(), std::max(l->range, 0.01f));
+      colors[np] = Rgb(l->color) * l->intensity;
+      ++np;
+    }
+    glUniform1i(lit["uPointCount"], np);
+    if (np > 0) {
+      glUniform4fv(lit["uPointPosition"], np, glm::value_ptr(pos[0]));
+      glUniform3fv(lit["uPointColor"], np, glm::value_ptr(colors[0]));
+    }
+  }
+
+  void DrawCamera(const Camera& cam, const SceneLists& lists, GLuint target, int tw, int th,
+                  bool shadows, const Matrix4& shadowMatrix) {
+    const Rect& vp = cam.viewport;
+    int x0 = static_cast<int>(std::lround(std::clamp(vp.x, 0.0f, 1.0f) * tw));
+    int y0 = static_cast<int>(std::lround(std::clamp(vp.y, 0.0f, 1.0f) * th));
+    int x1 = static_cast<int>(std::lround(std::clamp(vp.x + vp.width, 0.0f, 1.0f) * tw));
+    int y1 = static_cast<int>(std::lround(std::clamp(vp.y + vp.height, 0.0f, 1.0f) * th));
+    if (x1 <= x0 || y1 <= y0) return;
+    ++stats.cameras;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    // A clear colour with no alpha keeps what the cameras below drew (an overlay camera).
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+    if (cam.clearColor.a > 0.0f) {
+      glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
+      clear |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(clear);
+
+    float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
+    float nearClip = std::max(cam.nearClip, 0.001f);
+    float drawDistance = quality.drawDistance;
+    float farClip = std::max(std::min(cam.farClip, drawDistance), nearClip + 0.01f);
+    Matrix4 projection =
+        cam.orthographic
+            ? glm::orthoLH_NO(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                              -cam.orthographicSize, cam.orthographicSize, nearClip, farClip)
+            : glm::perspectiveLH_NO(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * math::kDeg2Rad,
+                                    aspect, nearClip, farClip);
+    const Transform& t = *cam.transform();
+    Vector3 eye = t.position();
+    Matrix4 view = glm::inverse(glm::translate(Matrix4(1.0f), eye) * glm::mat4_cast(t.rotation()));
+    Matrix4 viewProjection = projection * view;
+
+    glUseProgram(litProgram);
+    glUniformMatrix4fv(lit["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(lit["uCameraPosition"], 1, glm::value_ptr(eye));
+    glUniform3f(lit["uFogColor"], cam.clearColor.r, cam.clearColor.g, cam.clearColor.b);
+    // Fog only where the quality level cuts the view short: objects fade out instead of
+    // popping at the draw distance.
+    if (cam.farClip > drawDistance) {
+      glUniform2f(lit["uFogRange"], drawDistance * 0.55f, drawDistance);
+    } else {
+      glUniform2f(lit["uFogRange"], 0.0f, 0.0f);
+    }
+    glUniform1i(lit["uShadows"], shadows ? 1 : 0);
+    glUniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(lit["uShadowTexel"], 1.0f / kShadowMapSize);
+    glUniform1i(lit["uTexture"], 0);
+    glUniform1i(lit["uShadowMap"], 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : 0);
+    glActiveTexture(GL_TEXTURE0);
+    SetLights(lists);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    std::vector<const DrawItem*> opaque, transparent;
+    for (const DrawItem& item : lists.items) {
+      float radius = item.mesh->boundsRadius * MaxScale(item.model);
+      if (glm::distance(item.center, eye) - radius > farClip) {
+        ++stats.meshesCulled;
+        continue;
+      }
+      (item.transparent ? transparent : opaque).push_back(&item);
+    }
+    // Far to near, so that what is behind a pane shows through it.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [&](const DrawItem* a, const DrawItem* b) {
+                       return glm::distance(a->center, eye) > glm::distance(b->center, eye);
+                     });
+    glDisable(GL_BLEND);
+    for (const DrawItem* item : opaque) DrawItemNow(*item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem* item : transparent) DrawItemNow(*item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  void DrawItemNow(const DrawItem& item) {
+    if (item.twoSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+    }
+    glUniformMatrix4fv(lit["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
+    glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix3fv(lit["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(lit["uUvTransform"], item.uvTransform.x, item.uvTransform.y, item.uvTransform.z,
+                item.uvTransform.w);
+    glUniform4f(lit["uColor"], item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform3f(lit["uEmission"], item.emission.r, item.emission.g, item.emission.b);
+    glUniform1f(lit["uGloss"], item.gloss);
+    glUniform1i(lit["uUnlit"], item.unlit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture->id : 0);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++stats.meshesDrawn;
+  }
+
+  void RenderScene(Engine& engine) {
+    ++frame;
+    stats = Stats{};
+    SceneLists lists;
+    Collect(engine, lists);
+    EnsureTargets();
+    GLuint target = sceneFbo;
+    int tw = sceneFbo ? sceneW : width, th = sceneFbo ? sceneH : height;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, tw, th);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Light* sun = nullptr;
+    for (const Light* l : lists.lights)
+      if (l->type == LightType::Directional && l->intensity > 0) {
+        sun = l;
+        break;
+      }
+    bool shadows = quality.shadows && sun && !lists.cameras.empty() && EnsureShadowMap();
+    Matrix4 shadowMatrix(1.0f);
+    if (shadows) {
+      const Camera* main = Camera::main();
+      shadowMatrix = ShadowMatrix(*sun, main ? main : lists.cameras.back());
+      DrawShadows(lists, shadowMatrix);
+    }
+    for (const Camera* cam : lists.cameras)
+      DrawCamera(*cam, lists, target, tw, th, shadows, shadowMatrix);
+
+    if (sceneFbo) {
+      GLuint source = sceneFbo;
+      if (resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        source = resolveFbo;
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        sceneW == width && sceneH == height ? GL_NEAREST : GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glBindVertexArray(0);
+  }
+
+  // ------------------------------------------------------------ 2D
+
+  Matrix4 overlayMatrix{1.0f};
+
+  void BeginOverlay() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram);
+    Matrix4 projection = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height),
+                                    0.0f, -1.0f, 1.0f);
+    glUniformMatrix4fv(overlay["uProjection"], 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(overlay["uTexture"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao);
+    SetOverlayMatrix(Matrix4(1.0f));
+  }
+
+  void SetOverlayMatrix(const Matrix4& m) {
+    overlayMatrix = m;
+    glUniformMatrix4fv(overlay["uMatrix"], 1, GL_FALSE, glm::value_ptr(m));
+  }
+
+  // u0, v0 at the rectangle's top left; texture t runs bottom to top.
+  void Quad(const Rect& r, const GpuTexture& tex, Color color, float u0 = 0, float v0 = 0,
+            float u1 = 1, float v1 = 1) {
+    if (r.width == 0 || r.height == 0 || color.a <= 0) return;
+    glUniform4f(overlay["uRect"], r.x, r.y, r.width, r.height);
+    glUniform4f(overlay["uUv"], u0, 1.0f - v0, u1, 1.0f - v1);
+    glUniform4f(overlay["uColor"], color.r, color.g, color.b, color.a);
+    glBindTexture(GL_TEXTURE_2D, tex.id);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats.overlayDraws;
+  }
+
+  // Stretches the texture, keeping its border pixels at their size (rounded panels).
+  void Sliced(const Rect& r, const GpuTexture& tex, Color color) {
+    if (tex.border <= 0 || (r.width >= tex.width * 0.999f && r.width <= tex.width * 1.001f &&
+                            r.height >= tex.height * 0.999f && r.height <= tex.height * 1.001f)) {
+      Quad(r, tex, color);
+      return;
+    }
+    float b = static_cast<float>(tex.border);
+    float bx = std::min(b, r.width * 0.5f), by = std::min(b, r.height * 0.5f);
+    float ub = b / static_cast<float>(tex.width), vb = b / static_cast<float>(tex.height);
+    float xs[4] = {r.x, r.x + bx, r.x + r.width - bx, r.x + r.width};
+    float ys[4] = {r.y, r.y + by, r.y + r.height - by, r.y + r.height};
+    float us[4] = {0, ub, 1 - ub, 1};
+    float vs[4] = {0, vb, 1 - vb, 1};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, tex, color, us[i], vs[j],
+             us[i + 1], vs[j + 1]);
+  }
+
+  void Textured(const Rect& r, const GpuTexture& tex, Color color, ScaleMode mode) {
+    float texAspect = static_cast<float>(tex.width) / static_cast<float>(std::max(tex.height, 1));
+    float rectAspect = r.height != 0 ? r.width / r.height : 1.0f;
+    switch (mode) {
+      case ScaleMode::StretchToFill:
+        Sliced(r, tex, color);
+        return;
+      case ScaleMode::ScaleToFit: {
+        Rect fit = r;
+        if (texAspect > rectAspect) {
+          fit.height = r.width / texAspect;
+          fit.y = r.y + (r.height - fit.height) * 0.5f;
+        } else {
+          fit.width = r.height * texAspect;
+          fit.x = r.x + (r.width - fit.width) * 0.5f;
+        }
+        Quad(fit, tex, color);
+        return;
+      }
+      case ScaleMode::ScaleAndCrop: {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (texAspect > rectAspect) {
+          float keep = rectAspect / texAspect;
+          u0 = (1 - keep) * 0.5f;
+          u1 = u0 + keep;
+        } else {
+          float keep = texAspect / rectAspect;
+          v0 = (1 - keep) * 0.5f;
+          v1 = v0 + keep;
+        }
+        Quad(r, tex, color, u0, v0, u1, v1);
+        return;
+      }
+    }
+  }
+
+  void DrawText(const Rect& r, const std::string& text, int size, Vector2 fraction, Color color) {
+    if (text.empty() || size <= 0 || color.a <= 0) return;
+    int single = TextWidth(text, size);
+    bool wrap = r.width > 0 && single > r.width + 0.5f;
+    const GpuTexture* t = Text(text, size, wrap ? static_cast<int>(r.width) : 0);
+    if (!t) return;
+    Vector2 at = Place(r, {static_cast<float>(t->width), static_cast<float>(t->height)}, fraction);
+    bool plain = overlayMatrix == Matrix4(1.0f);
+    // Glyphs sampled off the pixel grid go soft; snap where nothing turns or scales them.
+    if (plain) at = glm::round(at);
+    Quad({at.x, at.y, static_cast<float>(t->width), static_cast<float>(t->height)}, *t, color);
+  }
+
+  // ---- retained widgets
+
+  const GpuTexture& SpriteTexture(const std::string& name) {
+    if (name.empty()) return Texture("texture/white");
+    return Texture(name.find('/') != std::string::npos && name.rfind("texture/", 0) == 0
+                       ? name
+                       : "texture/" + name);
+  }
+
+  Color ButtonTint(const GameObject& o, Engine& engine, const Rect& screen) {
+    const Button* b = o.GetComponent<Button>();
+    if (!b) return Color::White();
+    const Input& in = engine.input();
+    bool held = in.GetMouseButton(0) && screen.Contains(in.pointerPosition()) &&
+                screen.Contains(in.pressPosition());
+    return b->TintFor(held);
+  }
+
+  void DrawWidgets(Engine& engine) {
+    int sw = engine.screenWidth(), sh = engine.screenHeight();
+    float scale = UiLayout::Scale(sw, sh);
+    const Color copper = {0.85f, 0.48f, 0.25f, 1};
+    for (const auto& root : engine.roots()) {
+      Walk(*root, [&](const GameObject& o) {
+        bool pictured = false;
+        for (const auto& c : o.components()) {
+          if (!c->isActiveAndEnabled()) continue;
+          if (dynamic_cast<const ::cw::Image*>(c.get()) || dynamic_cast<const Sprite*>(c.get()))
+            pictured = true;
+        }
+        for (const auto& c : o.components()) {
+          Component* comp = c.get();
+          if (!comp->isActiveAndEnabled()) continue;
+          if (auto* image = dynamic_cast<::cw::Image*>(comp)) {
+            Rect r = image->ScreenRect(sw, sh);
+            const GpuTexture& t =
+                Texture(image->texture.empty() ? std::string("texture/white") : image->texture.id);
+            Sliced(r, t, Times(image->color, ButtonTint(o, engine, r)));
+          } else if (auto* sprite = dynamic_cast<Sprite*>(comp)) {
+            Rect r = sprite->ScreenRect(sw, sh);
+            const GpuTexture& t = SpriteTexture(sprite->spriteName);
+            Color color = Times(sprite->color, ButtonTint(o, engine, r));
+            float fill = sprite->fillAmount();
+            if (fill >= 1.0f) {
+              Sliced(r, t, color);
+            } else if (fill > 0.0f) {
+              Quad({r.x, r.y, r.width * fill, r.height}, t, color, 0, 0, fill, 1);
+            }
+          } else if (auto* label = dynamic_cast<Label*>(comp)) {
+            Rect r = label->ScreenRect(sw, sh);
+            int size = std::max(1, static_cast<int>(std::lround(label->fontSize * scale)));
+            DrawText(r, label->text, size, UiLayout::AnchorFraction(label->alignment),
+                     label->color);
+          } else if (auto* toggle = dynamic_cast<Toggle*>(comp)) {
+            if (pictured) continue;
+            Rect r = toggle->ScreenRect(sw, sh);
+            float side = std::min(r.width, r.height);
+            Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
+            Sliced(box, Texture("texture/panel?radius=8&border=3&borderColor=copper"),
+                   Color::White());
+            if (toggle->value()) Quad(box, Texture("texture/icon/check?color=copper"), Color::White());
+          } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
+            if (pictured) continue;
+            Rect r = slider->ScreenRect(sw, sh);
+            float track = std::max(4.0f, r.height * 0.3f);
+            Rect bar{r.x, r.y + (r.height - track) * 0.5f, r.width, track};
+            const GpuTexture& panel = Texture("texture/panel?radius=6");
+            Sliced(bar, panel, {0.2f, 0.2f, 0.24f, 1});
+            Sliced({bar.x, bar.y, bar.width * slider->value(), bar.height}, panel, copper);
+            float knob = r.height;
+            Quad({r.x + r.width * slider->value() - knob * 0.5f, r.y, knob, knob},
+                 Texture("texture/circle"), Color::White());
+          } else if (auto* input = dynamic_cast<TextInput*>(comp)) {
+            // The caret blinks at the end of what is typed, on the label being edited.
+            if (!input->focused() || !input->label) continue;
+            if (static_cast<int>(engine.realtimeSinceStartup() * 2.0) % 2 != 0) continue;
+            const Label& l = *input->label;
+            Rect r = l.ScreenRect(sw, sh);
+            int size = std::max(1, static_cast<int>(std::lround(l.fontSize * scale)));
+            float w = static_cast<float>(TextWidth(input->value(), size));
+            Vector2 at = Place(r, {w, static_cast<float>(size)}, UiLayout::AnchorFraction(l.alignment));
+            Quad({at.x + w + 1, at.y, std::max(1.0f, size * 0.08f), static_cast<float>(size) * 1.15f},
+                 Texture("texture/white"), l.color);
+          }
+        }
+      });
+    }
+  }
+
+  // ---- the immediate-mode pass, as recorded: back to front, each draw in its own matrix
+
+  void DrawGui(const Gui& gui) {
+    for (const GuiDraw& d : gui.lastPass()) {
+      SetOverlayMatrix(d.matrix);
+      int size = d.fontSize > 0 ? d.fontSize : kGuiDefaultFontSize;
+      Vector2 align = AlignmentFraction(d.alignment);
+      switch (d.kind) {
+        case GuiDraw::Kind::Texture:
+          if (!d.texture.empty()) Textured(d.rect, Texture(d.texture.id), d.color, d.scaleMode);
+          break;
+        case GuiDraw::Kind::Label:
+          if (!d.texture.empty()) Sliced(d.rect, Texture(d.texture.id), d.color);
+          DrawText(d.rect, d.text, size, align, d.color);
+          break;
+        case GuiDraw::Kind::Box:
+          Sliced(d.rect,
+                 Texture(d.texture.empty() ? "texture/panel?color=0.1,0.1,0.12,0.75&radius=6"
+                                           : d.texture.id),
+                 d.color);
+          DrawText(d.rect, d.text, size, align, d.color);
+          break;
+        case GuiDraw::Kind::Button: {
+          bool imageOnly = d.text.empty() && !d.texture.empty();
+          if (imageOnly) {
+            Textured(d.rect, Texture(d.texture.id), d.color, ScaleMode::ScaleToFit);
+            break;
+          }
+          Sliced(d.rect,
+                 Texture(d.texture.empty()
+                             ? "texture/panel?color=0.2,0.21,0.26,0.9&radius=6&border=1&"
+                               "borderColor=0.55,0.55,0.6,1"
+                             : d.texture.id),
+                 d.color);
+          DrawText(d.rect, d.text, size, align, d.color);
+          break;
+        }
+      }
+    }
+    SetOverlayMatrix(Matrix4(1.0f));
+  }
+
+  void RenderOverlay(Engine& engine) {
+    BeginOverlay();
+    DrawWidgets(engine);
+    DrawGui(engine.gui());
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    TrimTexts();
+  }
+
+  bool ReadPixels(Bitmap& out) {
+    glFinish();
+    out = Bitmap(width, height);
+    std::vector<std::uint8_t> raw(out.pixels.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* dst = out.pixels.data() + row * y;
+      std::copy_n(raw.data() + row * (height - 1 - y), row, dst);
+      // The window has no use for alpha; a screenshot must not come out see-through.
+      for (std::size_t x = 3; x < row; x += 4) dst[x] = 255;
+    }
+    return true;
+  }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(int width, int height, int quality) {
+  auto impl = std::make_unique<Impl>();
+  impl->width = std::max(width, 1);
+  impl->height = std::max(height, 1);
+  impl->quality = QualityFor(quality);
+  if (!impl->Init()) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  impl_->width = width;
+  impl_->height = height;
+}
+
+void Renderer::SetQuality(int level) {
+  impl_->quality = QualityFor(level);
+  impl_->EnsureTargets();
+}
+
+const QualitySettings& Renderer::quality() const { return impl_->quality; }
+
+void Renderer::RenderScene(Engine& engine) { impl_->RenderScene(engine); }
+
+void Renderer::RenderOverlay(Engine& engine) { impl_->RenderOverlay(engine); }
+
+bool Renderer::ReadPixels(Bitmap& out) { return impl_->ReadPixels(out); }
+
+const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
+
+}  // namespace cw

@@ -1,0 +1,30 @@
+#include "platform/ui/Button.h"
+
+#include "platform/GameObject.h"
+
+namespace cw {
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+  t.Field("isEnabled", &Button::isEnabled)
+      .Field("normalColor", &Button::normalColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor);
+  ReflectLayout(t);
+}
+
+bool Button::Click() {
+  if (!interactable()) return false;
+  gameObject()->SendMessage("OnClick", false);
+  return true;
+}
+
+Color Button::TintFor(bool pointerHeld) const {
+  if (!interactable()) return disabledColor;
+  return pointerHeld ? pressedColor : normalColor;
+}
+
+void Button::Tap(Vector2, int, int) {
+  Click();
+}
+
+}  // namespace cw

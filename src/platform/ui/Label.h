@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Widget.h"
+
+namespace cw {
+
+// A line of text on the screen.
+class Label : public Widget {
+ public:
+  std::string text;
+  Color color = Color::White();
+  int fontSize = 24;
+  // Where the text sits inside its rectangle; the same nine names as the anchor.
+  Anchor alignment = Anchor::TopLeft;
+
+  static void Reflect(TypeBuilder<Label>& t);
+};
+
+}  // namespace cw

@@ -1,0 +1,42 @@
+#include "platform/ui/Toggle.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace cw {
+
+void Toggle::Reflect(TypeBuilder<Toggle>& t) {
+  t.Field("value", &Toggle::value_, &Toggle::OnValueChanged).Field("group", &Toggle::group);
+  ReflectLayout(t);
+}
+
+void Toggle::SetValue(bool on) {
+  value_ = on;
+  if (on) TurnOffGroupMates();
+}
+
+bool Toggle::Click() {
+  if (!interactable()) return false;
+  if (group == 0 || !value_) SetValue(!value_);
+  gameObject()->SendMessage("OnClick", false);
+  return true;
+}
+
+void Toggle::Tap(Vector2, int, int) {
+  Click();
+}
+
+void Toggle::TurnOffGroupMates() {
+  // While a scene is still being built (possibly off the main thread) the object belongs to no
+  // engine yet, and the file's values stand as written.
+  const Engine* engine = gameObject() ? gameObject()->engine() : nullptr;
+  if (group == 0 || !engine) return;
+  // Hidden panels count too: a mate that is on while its panel is closed would reappear on.
+  for (const auto& root : engine->roots()) {
+    for (Toggle* mate : root->GetComponentsInChildren<Toggle>(true)) {
+      if (mate != this && mate->group == group) mate->value_ = false;
+    }
+  }
+}
+
+}  // namespace cw

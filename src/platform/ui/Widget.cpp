@@ -1,0 +1,26 @@
+#include "platform/ui/Widget.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace cw {
+
+Rect Widget::ScreenRect(int screenWidth, int screenHeight) const {
+  return UiLayout::ScreenRect(rect, anchor, screenWidth, screenHeight);
+}
+
+Rect Widget::screenRect() const {
+  const Engine* engine = gameObject() ? gameObject()->engine() : nullptr;
+  if (!engine) {
+    return ScreenRect(static_cast<int>(UiLayout::kReferenceWidth),
+                      static_cast<int>(UiLayout::kReferenceHeight));
+  }
+  return ScreenRect(engine->screenWidth(), engine->screenHeight());
+}
+
+bool Widget::Reachable() const {
+  const GameObject* o = gameObject();
+  return enabled() && o && !o->isDestroyed() && o->activeInHierarchy();
+}
+
+}  // namespace cw

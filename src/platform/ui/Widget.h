@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/UiLayout.h"
+
+namespace cw {
+
+// What every retained widget shares: a rectangle in the 1280 x 800 reference layout and the
+// screen point it hangs from. Not registered itself; each widget class registers the two
+// fields alongside its own.
+class Widget : public Component {
+ public:
+  Rect rect;
+  Anchor anchor = Anchor::TopLeft;
+
+  Rect ScreenRect(int screenWidth, int screenHeight) const;
+  // On the screen of the engine the widget lives in (the reference screen when it is in none).
+  Rect screenRect() const;
+
+  // The pointer router's side: whether a tap can land on this widget at all, where, and what
+  // a tap does. Widgets that only show something never take taps, so they never hide the
+  // buttons drawn beneath them.
+  virtual bool TakesTaps() const { return false; }
+  virtual Rect HitRect(int screenWidth, int screenHeight) const {
+    return ScreenRect(screenWidth, screenHeight);
+  }
+  virtual void Tap(Vector2 screenPoint, int screenWidth, int screenHeight) {
+    (void)screenPoint;
+    (void)screenWidth;
+    (void)screenHeight;
+  }
+
+ protected:
+  // The object must be live in the hierarchy and the component switched on.
+  bool Reachable() const;
+
+  template <class C>
+  static void ReflectLayout(TypeBuilder<C>& t) {
+    t.template Field<Rect>("rect", &C::rect).template Field<Anchor>("anchor", &C::anchor);
+  }
+};
+
+}  // namespace cw

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextInput.h"
+
+namespace cw {
+namespace {
+
+class SubmitWatcher : public Component {
+ public:
+  int submits = 0;
+  std::string seen;
+  void OnSubmit() {
+    ++submits;
+    seen = GetComponent<TextInput>()->value();
+  }
+  static void Reflect(TypeBuilder<SubmitWatcher>& t) {
+    t.Message("OnSubmit", &SubmitWatcher::OnSubmit);
+  }
+};
+
+class TextInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineComponents();
+    TypeRegistry::Add<SubmitWatcher>("TextInputTestSubmitWatcher");
+  }
+
+  // A label and its input on one object, as the name screen has them.
+  TextInput* Make(const std::string& name, const std::string& labelText = "") {
+    GameObject* object = engine.CreateObject(name);
+    object->SetActive(false);
+    auto* label = object->AddComponent<Label>();
+    label->text = labelText;
+    auto* input = object->AddComponent<TextInput>();
+    input->label = label;
+    object->SetActive(true);
+    return input;
+  }
+
+  void Type(const std::string& text) {
+    engine.input().TypeText(text);
+    engine.Frame();
+  }
+
+  void Press(const std::string& key) {
+    engine.input().SetKey(key, true);
+    engine.input().SetKey(key, false);
+    engine.Frame();
+    engine.Frame();
+  }
+
+  Engine engine;
+};
+
+TEST_F(TextInputTest, AnEmptyLabelShowsThePromptWhichIsNeverTheValue) {
+  TextInput* input = Make("Name");
+  EXPECT_EQ(input->label->text, "Tap here to type");
+  EXPECT_EQ(input->value(), "");
+  ASSERT_TRUE(input->Focus());
+  Type("Al");
+  EXPECT_EQ(input->label->text, "Al");
+  EXPECT_EQ(input->value(), "Al");
+}
+
+TEST_F(TextInputTest, APrefilledLabelIsEditedNotReplaced) {
+  TextInput* input = Make("Name", "Ann");
+  EXPECT_EQ(input->value(), "Ann");
+  input->Focus();
+  Type("e");
+  EXPECT_EQ(input->value(), "Anne");
+}
+
+TEST_F(TextInputTest, ErasingEverythingBringsThePromptBack) {
+  TextInput* input = Make("Name");
+  input->Focus();
+  Type("ab");
+  Press("Backspace");
+  Press("Backspace");
+  EXPECT_EQ(input->value(), "");
+  EXPECT_EQ(input->label->text, "Tap here to type");
+  // Erasing the prompt itself erases nothing typed.
+  Press("Backspace");
+  EXPECT_EQ(input->label->text, "Tap here to type");
+  Type("z");
+  EXPECT_EQ(input->value(), "z");
+}
+
+TEST_F(TextInputTest, CharactersCountWholeNotByByte) {
+  TextInput* input = Make("Name");
+  input->characterLimit = 3;
+  input->Focus();
+  Type("Zo\xC3\xAB!");  // "Zoë!": four characters, five bytes
+  EXPECT_EQ(input->value(), "Zo\xC3\xAB");
+  Press("Backspace");
+  EXPECT_EQ(input->value(), "Zo");
+}
+
+TEST_F(TextInputTest, ControlCharactersTypedAreNotText) {
+  TextInput* input = Make("Name");
+  input->Focus();
+  Type(
+      "a\tb\x7F"
+      "c\bd");
+  EXPECT_EQ(input->value(), "abd");
+}
+
+TEST_F(TextInputTest, ReturnSubmitsOnceAndEndsEditing) {
+  TextInput* input = Make("Name");
+  auto* watcher = input->gameObject()->AddComponent<SubmitWatcher>();
+  input->Focus();
+  Type("Max\nignored");
+  EXPECT_EQ(watcher->submits, 1);
+  EXPECT_EQ(watcher->seen, "Max");
+  EXPECT_FALSE(input->focused());
+  Type("more");
+  EXPECT_EQ(input->value(), "Max");
+  input->Focus();
+  Press("Return");
+  EXPECT_EQ(watcher->submits, 2);
+}
+
+TEST_F(TextInputTest, OnlyTheFocusedInputTakesTyping) {
+  TextInput* first = Make("First");
+  TextInput* second = Make("Second");
+  first->Focus();
+  second->Focus();
+  EXPECT_FALSE(first->focused());
+  Type("x");
+  EXPECT_EQ(first->value(), "");
+  EXPECT_EQ(second->value(), "x");
+  second->SetEnabled(false);
+  EXPECT_FALSE(second->focused());
+}
+
+TEST_F(TextInputTest, FocusWithoutALabelIsAnErrorNotACrash) {
+  auto* input = engine.CreateObject("Broken")->AddComponent<TextInput>();
+  std::size_t mark = Log::NextLineNumber();
+  EXPECT_FALSE(input->Focus());
+  EXPECT_EQ(Log::Count("has no label", mark), 1u);
+  Type("abc");
+  EXPECT_EQ(input->value(), "");
+}
+
+TEST_F(TextInputTest, ALabelTheGameEmptiesShowsThePromptAgain) {
+  TextInput* input = Make("Name", "Old");
+  input->label->text.clear();
+  engine.Frame();
+  EXPECT_EQ(input->label->text, "Tap here to type");
+  EXPECT_EQ(input->value(), "");
+}
+
+}  // namespace
+}  // namespace cw
