@@ -17,14 +17,12 @@ class SceneLoader : public SceneSource {
   explicit SceneLoader(std::vector<std::string> assetFolders);
 
   bool Exists(const std::string& scene) const override;
-  std::unique_ptr<SceneContents> Build(const std::string& scene,
-                                       std::string* error) const override;
+  std::unique_ptr<SceneContents> Build(const std::string& scene, std::string* error) const override;
   std::unique_ptr<GameObject> BuildPrefab(const std::string& prefab,
                                           std::string* error) const override;
   // Builds from JSON text directly; `fileName` names it in errors.
   std::unique_ptr<SceneContents> BuildFromText(const std::string& sceneName,
-                                               const std::string& text,
-                                               const std::string& fileName,
+                                               const std::string& text, const std::string& fileName,
                                                std::string* error) const;
 
   const std::vector<std::string>& folders() const { return folders_; }

@@ -125,11 +125,14 @@ class Program {
     return true;
   }
 
-  // Reads both outputs to their end and returns the exit code (-1 for death by a signal).
-  int Wait() {
-    CloseInput();
+  // Reads both outputs to their end and returns the exit code (-1 for death by a signal, or
+  // for a program that had to be killed because it never ended). Leaving the input open shows
+  // whether the program ends by itself rather than at the end of its input.
+  int Wait(bool closeInput = true) {
+    if (closeInput) CloseInput();
     while (Pump()) {
     }
+    if (hung_) kill(pid_, SIGKILL);
     int status = 0;
     if (waitpid(pid_, &status, 0) != pid_) return -1;
     waited_ = true;
@@ -148,6 +151,7 @@ class Program {
     if (fds.empty()) return false;
     if (poll(fds.data(), fds.size(), kHangGuardMs) <= 0) {
       ADD_FAILURE() << "the program stopped answering";
+      hung_ = true;
       return false;
     }
     for (const pollfd& p : fds) {
@@ -168,6 +172,7 @@ class Program {
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1, err_ = -1;
   bool waited_ = false;
+  bool hung_ = false;
   std::string outText_, errText_;
 };
 
@@ -291,8 +296,9 @@ TEST(Program, StopSignalsEndTheRunWithTheStoreCommitted) {
       ASSERT_TRUE(game.WaitForLog("running headless in real time")) << game.errors();
     }
     kill(game.pid(), c.signal);
-    EXPECT_EQ(game.Wait(), 0) << "signal " << c.signal << (c.drive ? " driven" : "") << "\n"
-                              << game.errors();
+    EXPECT_EQ(game.Wait(/*closeInput=*/false), 0)
+        << "signal " << c.signal << (c.drive ? " driven" : "") << "\n"
+        << game.errors();
     EXPECT_TRUE(fs::exists(data / "saves.db"));
   }
 }

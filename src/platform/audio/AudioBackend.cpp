@@ -250,7 +250,9 @@ std::unique_ptr<AudioBackend> AudioBackend::Open(const Options& options) {
   return std::unique_ptr<AudioBackend>(new AudioBackend(std::move(impl)));
 }
 
-void AudioBackend::Sync(Engine& engine) { impl_->Sync(engine); }
+void AudioBackend::Sync(Engine& engine) {
+  impl_->Sync(engine);
+}
 
 void AudioBackend::Forget(const GameObject& object) {
   for (const auto& c : object.components()) {
@@ -264,7 +266,9 @@ void AudioBackend::Forget(const GameObject& object) {
   }
 }
 
-bool AudioBackend::silent() const { return !impl_->live(); }
+bool AudioBackend::silent() const {
+  return !impl_->live();
+}
 
 AudioBackend::Voice AudioBackend::VoiceOf(const AudioSource& source) const {
   Voice v;

@@ -16,9 +16,13 @@ constexpr double kTau = 6.283185307179586;
 
 using Buffer = std::vector<double>;
 
-Buffer Silence(double seconds) { return Buffer(static_cast<std::size_t>(seconds * kRate), 0.0); }
+Buffer Silence(double seconds) {
+  return Buffer(static_cast<std::size_t>(seconds * kRate), 0.0);
+}
 
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Midi(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // A repeatable noise source: every build of a clip is the same clip.
 class Noise {
@@ -41,15 +45,18 @@ double Envelope(double t, double length, double attack, double release) {
   return a * r;
 }
 
-double Triangle(double phase) { return 2.0 / 3.14159265358979 * std::asin(std::sin(phase)); }
+double Triangle(double phase) {
+  return 2.0 / 3.14159265358979 * std::asin(std::sin(phase));
+}
 
 // A softened square: bright enough for a game tune, without the harsh aliasing of a hard one.
-double SoftSquare(double phase) { return std::tanh(3.0 * std::sin(phase)); }
+double SoftSquare(double phase) {
+  return std::tanh(3.0 * std::sin(phase));
+}
 
 // Adds a note into the buffer at `start` seconds.
 void Note(Buffer& b, double start, double length, double freq, double gain,
-          const std::function<double(double)>& wave, double attack = 0.005,
-          double release = 0.05) {
+          const std::function<double(double)>& wave, double attack = 0.005, double release = 0.05) {
   std::size_t from = static_cast<std::size_t>(start * kRate);
   std::size_t count = static_cast<std::size_t>(length * kRate);
   for (std::size_t i = 0; i < count && from + i < b.size(); ++i) {
@@ -100,7 +107,8 @@ ClipData Finish(const Buffer& b, bool seamless, double peak = 0.8) {
   c.seamless = seamless;
   c.samples.reserve(b.size());
   for (double v : b)
-    c.samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0, 1.0) * 32767.0)));
+    c.samples.push_back(
+        static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0, 1.0) * 32767.0)));
   return c;
 }
 
@@ -140,7 +148,9 @@ ClipData Click() {
 
 ClipData Purchase() {
   Buffer b = Silence(0.9);
-  auto bell = [](double p) { return std::sin(p) + 0.4 * std::sin(2.76 * p) + 0.2 * std::sin(5.4 * p); };
+  auto bell = [](double p) {
+    return std::sin(p) + 0.4 * std::sin(2.76 * p) + 0.2 * std::sin(5.4 * p);
+  };
   Note(b, 0.0, 0.35, Midi(88), 0.7, bell, 0.002, 0.3);
   Note(b, 0.12, 0.75, Midi(95), 0.8, bell, 0.002, 0.6);
   Noise noise(3);
@@ -180,19 +190,22 @@ ClipData Nitro() {
 ClipData Pickup() {
   Buffer b = Silence(0.46);
   const double notes[] = {84, 88, 91};
-  for (int i = 0; i < 3; ++i) Note(b, i * 0.08, 0.12 + (i == 2 ? 0.16 : 0.0), Midi(notes[i]), 0.6, SoftSquare, 0.002, 0.05);
+  for (int i = 0; i < 3; ++i)
+    Note(b, i * 0.08, 0.12 + (i == 2 ? 0.16 : 0.0), Midi(notes[i]), 0.6, SoftSquare, 0.002, 0.05);
   return Finish(b, false, 0.6);
 }
 
 ClipData Beep(double freq, double length) {
   Buffer b = Silence(length);
-  Note(b, 0.0, length, freq, 1.0, [](double p) { return std::sin(p); }, 0.005, 0.04);
+  Note(
+      b, 0.0, length, freq, 1.0, [](double p) { return std::sin(p); }, 0.005, 0.04);
   return Finish(b, false, 0.6);
 }
 
 ClipData FinalLap() {
   Buffer b = Silence(1.7);
-  const std::pair<double, double> tune[] = {{79, 0.15}, {84, 0.15}, {88, 0.15}, {91, 0.3}, {88, 0.15}, {91, 0.7}};
+  const std::pair<double, double> tune[] = {{79, 0.15}, {84, 0.15}, {88, 0.15},
+                                            {91, 0.3},  {88, 0.15}, {91, 0.7}};
   double at = 0;
   for (const auto& [note, length] : tune) {
     Note(b, at, length, Midi(note), 0.7, Triangle, 0.005, 0.06);
@@ -213,8 +226,10 @@ ClipData PoliceRadio() {
     b[i] = bp.Run(noise.Next(), 1600.0, 3.0) * (0.35 + speech) * Envelope(t, 1.5, 0.01, 0.1);
   }
   // The squelch chirps that open and close the channel.
-  Note(b, 0.0, 0.08, 1400, 0.4, [](double p) { return std::sin(p); }, 0.002, 0.02);
-  Note(b, 1.38, 0.1, 1000, 0.4, [](double p) { return std::sin(p); }, 0.002, 0.02);
+  Note(
+      b, 0.0, 0.08, 1400, 0.4, [](double p) { return std::sin(p); }, 0.002, 0.02);
+  Note(
+      b, 1.38, 0.1, 1000, 0.4, [](double p) { return std::sin(p); }, 0.002, 0.02);
   return Finish(b, false, 0.7);
 }
 
@@ -227,12 +242,17 @@ ClipData MenuMusic() {
   for (int bar = 0; bar < 4; ++bar) {
     double start = bar * 4 * beat;
     int r = roots[bar];
-    for (int n : {0, thirds[bar], 7}) Note(b, start, 4 * beat, Midi(r + 12 + n), 0.18, Triangle, 0.3, 0.6);
-    Note(b, start, 2 * beat, Midi(r - 12), 0.4, [](double p) { return std::sin(p); }, 0.01, 0.2);
-    Note(b, start + 2 * beat, 2 * beat, Midi(r - 12), 0.35, [](double p) { return std::sin(p); }, 0.01, 0.2);
+    for (int n : {0, thirds[bar], 7})
+      Note(b, start, 4 * beat, Midi(r + 12 + n), 0.18, Triangle, 0.3, 0.6);
+    Note(
+        b, start, 2 * beat, Midi(r - 12), 0.4, [](double p) { return std::sin(p); }, 0.01, 0.2);
+    Note(
+        b, start + 2 * beat, 2 * beat, Midi(r - 12), 0.35, [](double p) { return std::sin(p); },
+        0.01, 0.2);
     const int arp[8] = {0, 7, 12, 7, thirds[bar] + 12, 7, 12, 19};
     for (int i = 0; i < 8; ++i)
-      Note(b, start + i * beat * 0.5, beat * 0.45, Midi(r + 24 + arp[i]), 0.12, SoftSquare, 0.003, 0.08);
+      Note(b, start + i * beat * 0.5, beat * 0.45, Midi(r + 24 + arp[i]), 0.12, SoftSquare, 0.003,
+           0.08);
   }
   return Finish(b, true, 0.6);
 }
@@ -246,7 +266,8 @@ ClipData RaceMusic() {
   for (int bar = 0; bar < 5; ++bar) {
     for (int i = 0; i < 8; ++i) {
       double t = (bar * 4 + i * 0.5) * beat;
-      Note(b, t, beat * 0.45, Midi(roots[bar] - 12 + (i % 2 ? 12 : 0)), 0.35, SoftSquare, 0.003, 0.05);
+      Note(b, t, beat * 0.45, Midi(roots[bar] - 12 + (i % 2 ? 12 : 0)), 0.35, SoftSquare, 0.003,
+           0.05);
       Hat(b, t + beat * 0.25, 0.12, noise);
     }
     for (int k = 0; k < 4; ++k) Kick(b, (bar * 4 + k) * beat, 0.7);

@@ -31,7 +31,8 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
 }
 
-void Chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
+void Chunk(std::vector<std::uint8_t>& out, const char type[4],
+           const std::vector<std::uint8_t>& data) {
   PutU32(out, static_cast<std::uint32_t>(data.size()));
   std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -67,13 +68,15 @@ std::uint32_t Adler32(const std::uint8_t* data, std::size_t size, std::uint32_t 
 
 std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+  if (image.empty() ||
+      image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4)
     return {};
 
   std::vector<std::uint8_t> header;
   PutU32(header, static_cast<std::uint32_t>(image.width));
   PutU32(header, static_cast<std::uint32_t>(image.height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+  header.insert(header.end(),
+                {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
   Chunk(out, "IHDR", header);
 
   // The raw stream: each row behind a filter byte of 0 (none).

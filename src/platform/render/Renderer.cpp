@@ -127,9 +127,13 @@ struct TextPicture {
   std::uint64_t lastUsed = 0;
 };
 
-Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+Vector3 Rgb(Color c) {
+  return {c.r, c.g, c.b};
+}
 
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // Where a box of `size` sits in `rect` for one of the nine placements (fractions 0, .5, 1).
 Vector2 Place(const Rect& rect, Vector2 size, Vector2 fraction) {
@@ -379,7 +383,9 @@ struct Renderer::Impl {
     bool mips = smooth && image.width >= 16 && image.height >= 16;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    !smooth ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                    !smooth ? GL_NEAREST
+                    : mips  ? GL_LINEAR_MIPMAP_LINEAR
+                            : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -393,8 +399,9 @@ struct Renderer::Impl {
     bool known = true;
     TextureData data = BuildTexture(id, &known);
     if (!known) WarnOnce("Texture '" + id + "' is not one the renderer can build; using white");
-    GpuTexture t = Upload(data.image, data.smooth, true);
-    (void)data.repeat;
+    // Only textures meant to tile wrap: a panel that wrapped would bleed its far edge into
+    // its near one where a 2D draw samples the border.
+    GpuTexture t = Upload(data.image, data.smooth, data.repeat);
     t.border = data.border;
     return textures.emplace(id, t).first->second;
   }
@@ -416,8 +423,8 @@ struct Renderer::Impl {
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), size);
     if (!font) {
       fontMissing = true;
-      Log::Error("Text cannot be drawn: the font " + fontPath + " did not open (" +
-                 TTF_GetError() + "); install fonts-dejavu-core");
+      Log::Error("Text cannot be drawn: the font " + fontPath + " did not open (" + TTF_GetError() +
+                 "); install fonts-dejavu-core");
       return nullptr;
     }
     fonts[size] = font;
@@ -436,9 +443,8 @@ struct Renderer::Impl {
     }
     TTF_Font* font = Font(size);
     if (!font) return nullptr;
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(),
-                                                        SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(std::max(wrap, 0)));
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(
+        font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(wrap, 0)));
     if (!drawn) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(drawn);
@@ -521,7 +527,8 @@ struct Renderer::Impl {
     DrawItem item;
     item.mesh = &Mesh(mr.mesh.empty() ? std::string("mesh/box") : mr.mesh.id);
     item.model = o.transform().localToWorldMatrix();
-    const MaterialDesc& m = Material(mr.material().empty() ? "material/standard" : mr.material().id);
+    const MaterialDesc& m =
+        Material(mr.material().empty() ? "material/standard" : mr.material().id);
     item.color = mr.HasProperty("_Color") ? mr.GetColor("_Color") : m.color;
     Asset tex = mr.GetTexture("_MainTex");
     item.texture = &Texture(tex.empty() ? m.texture : tex.id);
@@ -554,8 +561,8 @@ struct Renderer::Impl {
   }
 
   static float MaxScale(const Matrix4& m) {
-    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])),
-                     glm::length(Vector3(m[2]))});
+    return std::max(
+        {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
   }
 
   Matrix4 ShadowMatrix(const Light& sun, const Camera* view) {
@@ -809,8 +816,8 @@ struct Renderer::Impl {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(overlayProgram);
-    Matrix4 projection = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height),
-                                    0.0f, -1.0f, 1.0f);
+    Matrix4 projection =
+        glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
     glUniformMatrix4fv(overlay["uProjection"], 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(overlay["uTexture"], 0);
     glActiveTexture(GL_TEXTURE0);
@@ -964,7 +971,8 @@ struct Renderer::Impl {
             Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
             Sliced(box, Texture("texture/panel?radius=8&border=3&borderColor=copper"),
                    Color::White());
-            if (toggle->value()) Quad(box, Texture("texture/icon/check?color=copper"), Color::White());
+            if (toggle->value())
+              Quad(box, Texture("texture/icon/check?color=copper"), Color::White());
           } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
             if (pictured) continue;
             Rect r = slider->ScreenRect(sw, sh);
@@ -984,8 +992,10 @@ struct Renderer::Impl {
             Rect r = l.ScreenRect(sw, sh);
             int size = std::max(1, static_cast<int>(std::lround(l.fontSize * scale)));
             float w = static_cast<float>(TextWidth(input->value(), size));
-            Vector2 at = Place(r, {w, static_cast<float>(size)}, UiLayout::AnchorFraction(l.alignment));
-            Quad({at.x + w + 1, at.y, std::max(1.0f, size * 0.08f), static_cast<float>(size) * 1.15f},
+            Vector2 at =
+                Place(r, {w, static_cast<float>(size)}, UiLayout::AnchorFraction(l.alignment));
+            Quad({at.x + w + 1, at.y, std::max(1.0f, size * 0.08f),
+                  static_cast<float>(size) * 1.15f},
                  Texture("texture/white"), l.color);
           }
         }
@@ -1021,12 +1031,12 @@ struct Renderer::Impl {
             Textured(d.rect, Texture(d.texture.id), d.color, ScaleMode::ScaleToFit);
             break;
           }
-          Sliced(d.rect,
-                 Texture(d.texture.empty()
-                             ? "texture/panel?color=0.2,0.21,0.26,0.9&radius=6&border=1&"
-                               "borderColor=0.55,0.55,0.6,1"
-                             : d.texture.id),
-                 d.color);
+          Sliced(
+              d.rect,
+              Texture(d.texture.empty() ? "texture/panel?color=0.2,0.21,0.26,0.9&radius=6&border=1&"
+                                          "borderColor=0.55,0.55,0.6,1"
+                                        : d.texture.id),
+              d.color);
           DrawText(d.rect, d.text, size, align, d.color);
           break;
         }
@@ -1087,14 +1097,24 @@ void Renderer::SetQuality(int level) {
   impl_->EnsureTargets();
 }
 
-const QualitySettings& Renderer::quality() const { return impl_->quality; }
+const QualitySettings& Renderer::quality() const {
+  return impl_->quality;
+}
 
-void Renderer::RenderScene(Engine& engine) { impl_->RenderScene(engine); }
+void Renderer::RenderScene(Engine& engine) {
+  impl_->RenderScene(engine);
+}
 
-void Renderer::RenderOverlay(Engine& engine) { impl_->RenderOverlay(engine); }
+void Renderer::RenderOverlay(Engine& engine) {
+  impl_->RenderOverlay(engine);
+}
 
-bool Renderer::ReadPixels(Bitmap& out) { return impl_->ReadPixels(out); }
+bool Renderer::ReadPixels(Bitmap& out) {
+  return impl_->ReadPixels(out);
+}
 
-const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
+const Renderer::Stats& Renderer::stats() const {
+  return impl_->stats;
+}
 
 }  // namespace cw

@@ -20,7 +20,9 @@ Color Mix(Color a, Color b, float t) {
           a.a + (b.a - a.a) * t};
 }
 
-int SizeParam(const AssetName& a, int fallback) { return std::clamp(a.Int("size", fallback), 1, 2048); }
+int SizeParam(const AssetName& a, int fallback) {
+  return std::clamp(a.Int("size", fallback), 1, 2048);
+}
 
 TextureData Solid(Color c) {
   TextureData t;
@@ -37,7 +39,9 @@ float SdBox(Vector2 p, Vector2 half) {
   return glm::length(glm::max(d, Vector2(0))) + std::min(std::max(d.x, d.y), 0.0f);
 }
 
-float SdRoundBox(Vector2 p, Vector2 half, float r) { return SdBox(p, half - Vector2(r)) - r; }
+float SdRoundBox(Vector2 p, Vector2 half, float r) {
+  return SdBox(p, half - Vector2(r)) - r;
+}
 
 float SdSegment(Vector2 p, Vector2 a, Vector2 b, float thickness) {
   Vector2 pa = p - a, ba = b - a;
@@ -53,7 +57,7 @@ float SdPolygon(Vector2 p, const std::vector<Vector2>& v) {
     Vector2 e = v[j] - v[i], w = p - v[i];
     Vector2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -90,11 +94,22 @@ using Shape = std::function<float(Vector2)>;
 const std::vector<std::pair<std::string, Shape>>& Shapes() {
   static const std::vector<std::pair<std::string, Shape>> table = {
       {"arrow-right", [](Vector2 p) { return Arrow(p); }},
-      {"arrow-left", [](Vector2 p) { return Arrow({-p.x, p.y}); }},
-      {"arrow-up", [](Vector2 p) { return Arrow({p.y, p.x}); }},
-      {"arrow-down", [](Vector2 p) { return Arrow({-p.y, p.x}); }},
+      {"arrow-left",
+       [](Vector2 p) {
+         return Arrow({-p.x, p.y});
+       }},
+      {"arrow-up",
+       [](Vector2 p) {
+         return Arrow({p.y, p.x});
+       }},
+      {"arrow-down",
+       [](Vector2 p) {
+         return Arrow({-p.y, p.x});
+       }},
       {"play",
-       [](Vector2 p) { return SdPolygon(p, {{-0.5f, -0.7f}, {0.75f, 0.0f}, {-0.5f, 0.7f}}); }},
+       [](Vector2 p) {
+         return SdPolygon(p, {{-0.5f, -0.7f}, {0.75f, 0.0f}, {-0.5f, 0.7f}});
+       }},
       {"pause",
        [](Vector2 p) {
          return std::min(SdBox(p - Vector2(-0.32f, 0), {0.17f, 0.65f}),
@@ -102,7 +117,10 @@ const std::vector<std::pair<std::string, Shape>>& Shapes() {
        }},
       {"close", [](Vector2 p) { return Cross(Rotate(p, 45.0f)); }},
       {"plus", [](Vector2 p) { return Cross(p); }},
-      {"minus", [](Vector2 p) { return SdBox(p, {0.75f, 0.13f}); }},
+      {"minus",
+       [](Vector2 p) {
+         return SdBox(p, {0.75f, 0.13f});
+       }},
       {"check",
        [](Vector2 p) {
          return std::min(SdSegment(p, {-0.65f, 0.0f}, {-0.2f, -0.5f}, 0.13f),
@@ -293,7 +311,8 @@ TextureData BuildTexture(const std::string& assetId, bool* known) {
   std::string shape = icon ? a.name.substr(5) : a.name;
   if (icon || shape == "circle" || shape == "ring") {
     for (const auto& [name, fn] : Shapes())
-      if (name == shape) return Rasterise(SizeParam(a, 64), a.ColorParam("color", Color::White()), fn);
+      if (name == shape)
+        return Rasterise(SizeParam(a, 64), a.ColorParam("color", Color::White()), fn);
   }
   if (known) *known = false;
   return Solid(Color::White());

@@ -19,7 +19,9 @@ namespace {
 // Stick travel below this is a thumb resting on the stick, not a steer.
 constexpr float kDeadZone = 0.2f;
 
-float AxisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float AxisValue(Sint16 raw) {
+  return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -38,7 +40,6 @@ struct EventPump::Impl {
   bool pointerDown = false;
   int screenSaverState = -1;  // -1 unknown, 0 enabled, 1 kept off
   float stickX = 0, stickY = 0, leftTrigger = 0, rightTrigger = 0;
-
 
   ~Impl() {
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
@@ -104,7 +105,8 @@ struct EventPump::Impl {
   }
 
   void Button(Uint8 button, bool down) {
-    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    const char* name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
     if (name) input().SetKey(std::string("Controller ") + name, down);
     // The menus are driven by arrows, Return and Escape; the pad drives them the same way.
     switch (button) {
@@ -370,7 +372,8 @@ bool EventPump::Post(const WindowEvent& w) {
         Log::Error("No controller button is called '" + w.name + "'");
         return false;
       }
-      e.type = w.type == T::ControllerButtonDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+      e.type =
+          w.type == T::ControllerButtonDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
       e.cbutton.button = static_cast<Uint8>(button);
       e.cbutton.state = w.type == T::ControllerButtonDown ? SDL_PRESSED : SDL_RELEASED;
       break;

@@ -26,7 +26,7 @@ struct WindowEvent {
     Quit,
   };
   Type type = Type::KeyDown;
-  std::string name;  // a key ("Escape", "AC Back"), or a controller axis or button ("leftx", "a")
+  std::string name;    // a key ("Escape", "AC Back"), or a controller axis or button ("leftx", "a")
   float x = 0, y = 0;  // mouse: window points; finger: 0..1 of the window from the top left
   int finger = 0;
   float value = 0;  // controller axis, -1..1 (triggers 0..1)

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
-#include "platform/GameObject.h"
 #include "platform/window/EventPump.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,8 +102,7 @@ struct Window::Impl {
   }
 
   void Listen(Engine& engine) {
-    if (!audio || std::find(listening.begin(), listening.end(), &engine) != listening.end())
-      return;
+    if (!audio || std::find(listening.begin(), listening.end(), &engine) != listening.end()) return;
     listening.push_back(&engine);
     std::weak_ptr<AudioBackend*> link = audioLink;
     engine.AddObjectFreedListener([link](GameObject* object) {
@@ -227,16 +226,28 @@ bool Window::Screenshot(Engine& engine, const std::string& path, std::string* er
   return ok;
 }
 
-void Window::SetQuality(int level) { impl_->renderer->SetQuality(level); }
+void Window::SetQuality(int level) {
+  impl_->renderer->SetQuality(level);
+}
 
-int Window::quality() const { return impl_->renderer->quality().level; }
+int Window::quality() const {
+  return impl_->renderer->quality().level;
+}
 
-int Window::drawableWidth() const { return impl_->drawableW; }
+int Window::drawableWidth() const {
+  return impl_->drawableW;
+}
 
-int Window::drawableHeight() const { return impl_->drawableH; }
+int Window::drawableHeight() const {
+  return impl_->drawableH;
+}
 
-Renderer& Window::renderer() { return *impl_->renderer; }
+Renderer& Window::renderer() {
+  return *impl_->renderer;
+}
 
-AudioBackend* Window::audio() { return impl_->audio.get(); }
+AudioBackend* Window::audio() {
+  return impl_->audio.get();
+}
 
 }  // namespace cw

@@ -146,8 +146,8 @@ TEST_F(AudioBackendTest, ClipsTellTheSourcesHowLongTheyLast) {
   AudioSource* s = Source("audio/click");
   s->Play();
   Frame();
-  EXPECT_NEAR(AudioClips::Length(Asset{"audio/click"}),
-              SynthesizeClip("audio/click").seconds(), 1e-4f);
+  EXPECT_NEAR(AudioClips::Length(Asset{"audio/click"}), SynthesizeClip("audio/click").seconds(),
+              1e-4f);
 }
 
 TEST(AudioSilentTest, WithoutADeviceEverythingKeepsWorking) {

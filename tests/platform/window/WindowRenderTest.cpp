@@ -22,8 +22,8 @@
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Label.h"
-#include "platform/window/Window.h"
 #include "platform/window/PngReader.h"  // the test reader beside this file
+#include "platform/window/Window.h"
 
 namespace cw {
 namespace {
@@ -74,7 +74,9 @@ bool Near(Rgb a, Rgb b, int tolerance = 8) {
          std::abs(a.b - b.b) <= tolerance;
 }
 
-bool Reddish(Rgb c) { return c.r > 120 && c.g < 70 && c.b < 70; }
+bool Reddish(Rgb c) {
+  return c.r > 120 && c.g < 70 && c.b < 70;
+}
 
 std::string Describe(Rgb c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
@@ -220,8 +222,7 @@ TEST_F(WindowRenderTest, WorldAxesLandWhereALeftHandedCameraSeesThem) {
     cube->gameObject()->transform().localPosition = c.position;
     std::optional<Vector2> centre = RedCentre(Frame());
     ASSERT_TRUE(centre) << c.name << ": the cube is not in the picture";
-    EXPECT_TRUE(c.where(*centre)) << c.name << ": cube drawn at " << centre->x << ","
-                                  << centre->y;
+    EXPECT_TRUE(c.where(*centre)) << c.name << ": cube drawn at " << centre->x << "," << centre->y;
   }
   // Behind the camera nothing is drawn.
   cube->gameObject()->transform().localPosition = {0, 0, -10};
@@ -231,8 +232,8 @@ TEST_F(WindowRenderTest, WorldAxesLandWhereALeftHandedCameraSeesThem) {
 // Cameras draw lowest depth first, each into its viewport (fractions from the bottom left):
 // the later camera's clear covers the earlier one only inside its own viewport.
 TEST_F(WindowRenderTest, CamerasDrawByDepthIntoTheirViewports) {
-  AddCamera({0, 0, -5}, {1, 1, 0, 1}, 1, {0, 0, 0.5f, 1});       // left half, yellow
-  AddCamera({0, 0, -5}, kSkyBlue, 0);                            // whole screen, first
+  AddCamera({0, 0, -5}, {1, 1, 0, 1}, 1, {0, 0, 0.5f, 1});        // left half, yellow
+  AddCamera({0, 0, -5}, kSkyBlue, 0);                             // whole screen, first
   AddCamera({0, 0, -5}, {0, 1, 0, 1}, 2, {0.5f, 0, 0.5f, 0.5f});  // bottom right, green
   Bitmap image = Frame();
   EXPECT_TRUE(Near(At(image, 100, 200), {255, 255, 0})) << Describe(At(image, 100, 200));
@@ -307,8 +308,8 @@ TEST_F(WindowRenderTest, DrawDistanceFollowsQuality) {
     cube->gameObject()->transform().localScale = Vector3(c.distance * 0.2f);
     Bitmap image = Frame();
     EXPECT_EQ(Reddish(At(image, kWidth / 2, kHeight / 2)), c.visible)
-        << "quality " << c.quality << " at " << c.distance << " m: "
-        << Describe(At(image, kWidth / 2, kHeight / 2));
+        << "quality " << c.quality << " at " << c.distance
+        << " m: " << Describe(At(image, kWidth / 2, kHeight / 2));
   }
 }
 
@@ -318,8 +319,9 @@ TEST_F(WindowRenderTest, ScreenshotIsTheFrameTopRowFirst) {
   AddMesh({0, 0, 0}, "material/red");
   AddPainter()->steps = {{{0, 0, 40, 30}, "texture/green"}};
   engine_->Frame();
-  auto path = std::filesystem::temp_directory_path() /
-              ("cw-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+  auto path =
+      std::filesystem::temp_directory_path() /
+      ("cw-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
   ASSERT_TRUE(window_->Screenshot(*engine_, path.string()));
   Bitmap captured;
   ASSERT_TRUE(window_->Capture(*engine_, captured));
