@@ -107,29 +107,26 @@ void Gui::Label(Rect rect, const std::string& text) {
   Label(rect, text, skin ? skin->label : defaultSkin_.label);
 }
 
-void Gui::Label(Rect rect, const std::string& text, const GuiStyle& style) {
+namespace {
+GuiDraw TextDraw(GuiDraw::Kind kind, Rect rect, const std::string& text, const GuiStyle& style) {
   GuiDraw d;
-  d.kind = GuiDraw::Kind::Label;
+  d.kind = kind;
   d.rect = rect;
   d.text = text;
   d.style = style.name;
   d.fontSize = style.fontSize;
   d.alignment = style.alignment;
   d.texture = style.normalBackground;
-  Record(std::move(d));
+  return d;
+}
+}  // namespace
+
+void Gui::Label(Rect rect, const std::string& text, const GuiStyle& style) {
+  Record(TextDraw(GuiDraw::Kind::Label, rect, text, style));
 }
 
 void Gui::Box(Rect rect, const std::string& text) {
-  const GuiStyle& style = skin ? skin->box : defaultSkin_.box;
-  GuiDraw d;
-  d.kind = GuiDraw::Kind::Box;
-  d.rect = rect;
-  d.text = text;
-  d.style = style.name;
-  d.fontSize = style.fontSize;
-  d.alignment = style.alignment;
-  d.texture = style.normalBackground;
-  Record(std::move(d));
+  Record(TextDraw(GuiDraw::Kind::Box, rect, text, skin ? skin->box : defaultSkin_.box));
 }
 
 bool Gui::Hit(Rect rect) const {
@@ -154,14 +151,7 @@ bool Gui::Button(Rect rect, const std::string& text) {
 }
 
 bool Gui::Button(Rect rect, const std::string& text, const GuiStyle& style) {
-  GuiDraw d;
-  d.rect = rect;
-  d.text = text;
-  d.style = style.name;
-  d.fontSize = style.fontSize;
-  d.alignment = style.alignment;
-  d.texture = style.normalBackground;
-  return DoButton(std::move(d));
+  return DoButton(TextDraw(GuiDraw::Kind::Button, rect, text, style));
 }
 
 bool Gui::Button(Rect rect, const Asset& image) {
