@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,14 +54,8 @@ DriveRun Drive(const std::vector<std::string>& commands, const fs::path& data) {
 
 class BootPathDrive : public ::testing::Test {
  protected:
-  void SetUp() override {
-    data = fs::temp_directory_path() /
-           ("cw-boot-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(data);
-  }
-  void TearDown() override { fs::remove_all(data); }
-  fs::path data;
+  cw::test_support::TempFolder folder{"cw-boot"};
+  const fs::path& data = folder.path();
 };
 
 TEST_F(BootPathDrive, LogoThenSplashThenMenuOnTheirTimings) {

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.h"
+
 extern char** environ;
 
 namespace {
@@ -176,28 +178,7 @@ class Program {
   std::string outText_, errText_;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> serial{0};
-    std::random_device entropy;
-    path_ =
-        fs::temp_directory_path() / ("cw-program-" + std::to_string(getpid()) + "-" +
-                                     std::to_string(serial++) + "-" + std::to_string(entropy()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string str() const { return path_.string(); }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using TempFolder = cw::test_support::TempFolder;
 
 std::vector<std::string> DriveArguments(const TempFolder& data, const std::string& scene) {
   return {"--drive", "--headless", "--data", data.str(), "--assets", kFixtures, "--scene", scene};

@@ -26,6 +26,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiInput.h"
 
+#include "support/TempFolder.h"
+
 namespace cw {
 namespace {
 
@@ -121,27 +123,7 @@ class DriverTimer : public Component {
 
 int gLap = 0;
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> serial{0};
-    std::random_device entropy;
-    path_ =
-        fs::temp_directory_path() / ("cw-driver-" + std::to_string(getpid()) + "-" +
-                                     std::to_string(serial++) + "-" + std::to_string(entropy()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string File() const { return SettingsStore::FileIn(path_.string()); }
-
- private:
-  fs::path path_;
-};
+using TempFolder = cw::test_support::TempFolder;
 
 class DriverTest : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/TempFolder.h"
 
 namespace cw {
 namespace {
@@ -25,29 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = SettingsStore::Kind;
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> serial{0};
-    std::random_device entropy;
-    path_ =
-        fs::temp_directory_path() / ("cw-store-" + std::to_string(getpid()) + "-" +
-                                     std::to_string(serial++) + "-" + std::to_string(entropy()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-  std::string File() const { return SettingsStore::FileIn(path_.string()); }
-
- private:
-  fs::path path_;
-};
+using TempFolder = cw::test_support::TempFolder;
 
 std::vector<std::string> ErrorLinesSince(std::size_t mark) {
   std::vector<std::string> errors;

@@ -17,6 +17,8 @@
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 
+#include "support/TempFolder.h"
+
 namespace cw {
 namespace {
 
@@ -26,28 +28,7 @@ constexpr int kKeysPerFrame = 20;
 // A guard against a writer that hangs, not a measure of its speed.
 constexpr int kNoProgressTimeoutMs = 20000;
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> serial{0};
-    std::random_device entropy;
-    path_ =
-        fs::temp_directory_path() / ("cw-kill-" + std::to_string(getpid()) + "-" +
-                                     std::to_string(serial++) + "-" + std::to_string(entropy()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TempFolder = cw::test_support::TempFolder;
 
 // The writer process and the read end of its stdout. Whatever way the test leaves, the
 // process does not outlive it.

@@ -212,6 +212,9 @@ struct Renderer::Impl {
   // ------------------------------------------------------------ set-up
 
   bool Init() {
+    // Whatever went wrong on the context before it was ours is not the renderer's failure.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     litProgram = Link(shaders::kLitVertex, shaders::kLitFragment, "lit");
     shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     overlayProgram = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
@@ -1056,6 +1059,8 @@ struct Renderer::Impl {
 
   bool ReadPixels(Bitmap& out) {
     glFinish();
+    while (glGetError() != GL_NO_ERROR) {
+    }
     out = Bitmap(width, height);
     std::vector<std::uint8_t> raw(out.pixels.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

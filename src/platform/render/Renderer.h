@@ -25,9 +25,9 @@ class Renderer {
   void SetQuality(int level);
   const QualitySettings& quality() const;
 
-  // The 3D views, by camera depth; the engine's render step.
+  // The 3D views, by camera depth.
   void RenderScene(Engine& engine);
-  // Widgets in scene order, then the GUI pass exactly as recorded; before the buffer swap.
+  // Over them: widgets in scene order, then the last GUI pass exactly as recorded.
   void RenderOverlay(Engine& engine);
   // What has been drawn into the back buffer so far, top row first.
   bool ReadPixels(Bitmap& out);
