@@ -22,6 +22,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/UiInput.h"
+#include "platform/window/WindowPresenter.h"
 
 namespace cw {
 
@@ -103,9 +104,18 @@ class FrameStats {
 };
 
 // The window backend's factory goes here. Until there is one every run is headless.
-std::unique_ptr<Presenter> OpenPresenter(const Options& options) {
-  if (!options.headless) Log::Info("the window is not available in this build; running headless");
-  return nullptr;
+// The window, unless the run is headless. Without a display the window backend has logged
+// the one line that points to --headless; the program then stops rather than run unseen.
+std::unique_ptr<Presenter> OpenPresenter(const Options& options, bool* failed) {
+  *failed = false;
+  if (options.headless) return nullptr;
+  WindowOptions window;
+  window.width = options.width.value_or(window.width);
+  window.height = options.height.value_or(window.height);
+  window.fullscreen = options.fullscreen;
+  std::unique_ptr<Presenter> presenter = WindowPresenter::Open(window);
+  *failed = presenter == nullptr;
+  return presenter;
 }
 
 std::unique_ptr<SettingsStore> OpenStore(const Options& options) {
@@ -180,7 +190,12 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
 
   std::unique_ptr<SettingsStore> store = OpenStore(options);
   Prefs::Use(store.get());
-  std::unique_ptr<Presenter> presenter = OpenPresenter(options);
+  bool windowFailed = false;
+  std::unique_ptr<Presenter> presenter = OpenPresenter(options, &windowFailed);
+  if (windowFailed) {
+    Prefs::Use(nullptr);
+    return kExitStartFailed;
+  }
 
   Engine::Options engineOptions;
   engineOptions.frameTime = kFrameTime;

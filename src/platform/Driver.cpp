@@ -279,6 +279,8 @@ struct Driver::Impl {
   Settings settings;
   std::string error;
   bool quit = false;
+  // Where the "audio" command last read each source's one-shots.
+  std::map<const AudioSource*, std::uint64_t> oneShotCursors;
 
   static const std::map<std::string, Command, std::less<>>& Commands();
 
@@ -813,7 +815,7 @@ struct Driver::Impl {
     Answer list = Answer::array();
     for (AudioSource* s : sources) {
       Answer shots = Answer::array();
-      for (const OneShot& shot : s->TakeOneShots())
+      for (const OneShot& shot : s->OneShotsSince(&oneShotCursors[s]))
         shots.push_back(
             {{"clip", AssetJson(shot.clip)}, {"volumeScale", Number(shot.volumeScale)}});
       Answer source;

@@ -321,14 +321,21 @@ TEST(Program, AssetsFromTheEnvironmentReplaceTheBuiltInFolder) {
   EXPECT_EQ(game.Wait(), 0) << game.errors();
 }
 
-TEST(Program, WithoutAWindowBackendTheProgramSaysSoAndRunsHeadless) {
+TEST(Program, WithoutADisplayTheWindowModeSaysToRunHeadlessAndStops) {
   TempFolder data;
-  Program game({"--drive", "--data", data.str(), "--assets", kFixtures, "--scene", "Start"});
+  Program game({"--drive", "--data", data.str(), "--assets", kFixtures, "--scene", "Start"},
+               {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+  EXPECT_EQ(game.Wait(), 1);
+  EXPECT_NE(game.errors().find("--headless"), std::string::npos) << game.errors();
+  EXPECT_EQ(game.errors().find("AddressSanitizer"), std::string::npos) << game.errors();
+}
+
+TEST(Program, HeadlessRunsHaveNoScreenshots) {
+  TempFolder data;
+  Program game(
+      {"--drive", "--headless", "--data", data.str(), "--assets", kFixtures, "--scene", "Start"});
   EXPECT_EQ(game.Ask(R"({"cmd":"screenshot","file":"shot.png"})")["ok"], false);
   EXPECT_EQ(game.Wait(), 0);
-  EXPECT_NE(game.errors().find("[info] the window is not available in this build"),
-            std::string::npos)
-      << game.errors();
 }
 
 }  // namespace

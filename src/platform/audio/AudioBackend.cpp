@@ -46,6 +46,7 @@ struct AudioBackend::Impl {
     bool wasPaused = false;
     float lastTime = 0.0f;
     std::uint64_t seen = 0;
+    std::uint64_t oneShotCursor = 0;
   };
   std::unordered_map<const AudioSource*, Held> voices;
 
@@ -163,7 +164,7 @@ struct AudioBackend::Impl {
     h.wasPaused = paused;
     h.lastTime = a.time();
 
-    for (const OneShot& shot : a.TakeOneShots()) PlayOneShot(a, shot);
+    for (const OneShot& shot : a.OneShotsSince(&h.oneShotCursor)) PlayOneShot(a, shot);
   }
 
   void PlayOneShot(const AudioSource& a, const OneShot& shot) {

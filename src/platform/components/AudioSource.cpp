@@ -60,12 +60,17 @@ void AudioSource::PlayOneShot(const Asset& oneShot, float volumeScale) {
     return;
   }
   if (oneShots_.size() >= kOneShotLogLimit) oneShots_.erase(oneShots_.begin());
-  oneShots_.push_back({oneShot, volumeScale});
+  static std::atomic<std::uint64_t> serials{0};
+  oneShots_.push_back({oneShot, volumeScale, ++serials});
 }
 
-std::vector<OneShot> AudioSource::TakeOneShots() {
+std::vector<OneShot> AudioSource::OneShotsSince(std::uint64_t* cursor) const {
   std::vector<OneShot> out;
-  out.swap(oneShots_);
+  for (const OneShot& shot : oneShots_) {
+    if (shot.serial <= *cursor) continue;
+    out.push_back(shot);
+    *cursor = shot.serial;
+  }
   return out;
 }
 

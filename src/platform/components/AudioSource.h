@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Asset.h"
@@ -13,7 +14,12 @@ namespace cw {
 struct OneShot {
   Asset clip;
   float volumeScale = 1.0f;
-  bool operator==(const OneShot&) const = default;
+  // Numbered across the whole process, so a reader's cursor stays right even when a new
+  // source takes the place of an old one.
+  std::uint64_t serial = 0;
+  bool operator==(const OneShot& other) const {
+    return clip == other.clip && volumeScale == other.volumeScale;
+  }
 };
 
 // A sound emitter. It keeps the state of its playback itself (playing, paused, position), so
@@ -43,8 +49,9 @@ class AudioSource : public Component {
   bool isPaused() const { return playing_ && paused_; }
   // Seconds into the clip.
   float time() const { return time_; }
-  // The one-shots played since the last call, oldest first.
-  std::vector<OneShot> TakeOneShots();
+  // The one-shots played after the reader's cursor, oldest first; moves the cursor past them.
+  // Each reader (the audio backend, the driver) keeps its own cursor, so all see every one.
+  std::vector<OneShot> OneShotsSince(std::uint64_t* cursor) const;
 
   // Holds every source in the process (a pause menu) without touching their own state.
   static void SetGlobalPause(bool paused);

@@ -15,8 +15,9 @@ struct WindowOptions {
   int height = 800;
   std::string title = "Copperwave Racer";
   bool vsync = true;
-  int quality = 1;    // 0, 1 or 3
-  bool audio = true;  // false: no OpenAL at all (the sources keep their state regardless)
+  int quality = 1;          // 0, 1 or 3
+  bool audio = true;        // false: no OpenAL at all (the sources keep their state regardless)
+  bool fullscreen = false;  // the desktop's own resolution, no mode change
 };
 
 // The window mode's backend: an SDL window with an OpenGL ES 3 context, the renderer, the

@@ -82,15 +82,22 @@ TEST_F(AudioSourceTest, OneShotsPlayOverTheClipWithoutCuttingIt) {
   engine.Frame();
   EXPECT_TRUE(source->isPlaying());
   EXPECT_GT(source->time(), before);
-  EXPECT_EQ(source->TakeOneShots(), (std::vector<OneShot>{{kHorn, 0.5f}, {kHorn, 1.0f}}));
-  EXPECT_TRUE(source->TakeOneShots().empty());
+  std::uint64_t backend = 0, driver = 0;
+  EXPECT_EQ(source->OneShotsSince(&backend), (std::vector<OneShot>{{kHorn, 0.5f}, {kHorn, 1.0f}}));
+  EXPECT_TRUE(source->OneShotsSince(&backend).empty());
+  // A second reader still sees them all; a later one-shot reaches both.
+  EXPECT_EQ(source->OneShotsSince(&driver).size(), 2u);
+  source->PlayOneShot(kHorn, 0.25f);
+  EXPECT_EQ(source->OneShotsSince(&backend), (std::vector<OneShot>{{kHorn, 0.25f}}));
+  EXPECT_EQ(source->OneShotsSince(&driver), (std::vector<OneShot>{{kHorn, 0.25f}}));
 }
 
 TEST_F(AudioSourceTest, AnUnreadOneShotLogKeepsOnlyTheLatest) {
   AudioSource* source = Make(kEngine);
   for (std::size_t i = 0; i < AudioSource::kOneShotLogLimit + 5; ++i)
     source->PlayOneShot(kHorn, static_cast<float>(i));
-  std::vector<OneShot> log = source->TakeOneShots();
+  std::uint64_t cursor = 0;
+  std::vector<OneShot> log = source->OneShotsSince(&cursor);
   ASSERT_EQ(log.size(), AudioSource::kOneShotLogLimit);
   EXPECT_EQ(log.front().volumeScale, 5.0f);
   EXPECT_EQ(log.back().volumeScale, static_cast<float>(AudioSource::kOneShotLogLimit + 4));
@@ -101,7 +108,8 @@ TEST_F(AudioSourceTest, AOneShotWithoutAClipIsAnError) {
   std::size_t mark = Log::NextLineNumber();
   source->PlayOneShot(Asset{});
   EXPECT_EQ(Log::Count("PlayOneShot", mark), 1u);
-  EXPECT_TRUE(source->TakeOneShots().empty());
+  std::uint64_t cursor = 0;
+  EXPECT_TRUE(source->OneShotsSince(&cursor).empty());
 }
 
 TEST_F(AudioSourceTest, GlobalPauseHoldsThePositionButNotTheState) {
