@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <vector>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -73,37 +74,39 @@ class StopSignals {
 };
 
 // The real time each Engine::Frame call took, for --frames-stats.
+// Real time per frame (the frame's work and presenting it, sleeping excluded), reported as
+// the median and the 99th percentile: a shared machine's noise moves the mean, not these.
 class FrameStats {
  public:
   template <class F>
   void Time(F&& frame) {
     auto start = std::chrono::steady_clock::now();
     frame();
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ++frames_;
-    total_ += seconds;
-    worst_ = std::max(worst_, seconds);
+    seconds_.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   void Report() const {
-    if (frames_ == 0) {
+    if (seconds_.empty()) {
       Log::Info("frame statistics: no frames ran");
       return;
     }
+    std::vector<double> sorted = seconds_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+      auto index = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+      return sorted[index] * 1000.0;
+    };
     char text[160];
-    std::snprintf(text, sizeof text, "frame statistics: %llu frames, mean %.3f ms, worst %.3f ms",
-                  static_cast<unsigned long long>(frames_), total_ / frames_ * 1000.0,
-                  worst_ * 1000.0);
+    std::snprintf(text, sizeof text,
+                  "frame statistics: %zu frames, median %.3f ms, 99th percentile %.3f ms",
+                  sorted.size(), at(0.5), at(0.99));
     Log::Info(text);
   }
 
  private:
-  unsigned long long frames_ = 0;
-  double total_ = 0.0;
-  double worst_ = 0.0;
+  std::vector<double> seconds_;
 };
 
-// The window backend's factory goes here. Until there is one every run is headless.
 // The window, unless the run is headless. Without a display the window backend has logged
 // the one line that points to --headless; the program then stops rather than run unseen.
 std::unique_ptr<Presenter> OpenPresenter(const Options& options, bool* failed) {
@@ -200,6 +203,7 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   Engine::Options engineOptions;
   engineOptions.frameTime = kFrameTime;
   engineOptions.headless = presenter == nullptr;
+  engineOptions.awaitLoads = engineOptions.headless || options.drive;
   engineOptions.screenWidth = options.width.value_or(engineOptions.screenWidth);
   engineOptions.screenHeight = options.height.value_or(engineOptions.screenHeight);
   std::uint32_t seed = ChooseSeed(options);

@@ -212,6 +212,8 @@ void Engine::ReplaceScene(std::unique_ptr<SceneContents> contents) {
   FreeObjects(std::move(dying));
   directLoad_.clear();
 
+  // What the old scene drew in its last GUI pass is gone with it.
+  gui_->ClearLastPass();
   sceneName_ = contents->name;
   std::vector<GameObject*> added;
   for (auto& r : contents->roots) {
@@ -754,10 +756,10 @@ void Engine::EndOfFrame() {
   FlushDestroys();
   for (std::size_t i = 0; i < loads_.size();) {
     PendingLoad& load = *loads_[i];
-    // Headless runs must decide the same way every time, whatever the threads do: there a
+    // Repeatable runs must decide the same way every time, whatever the threads do: there a
     // load is waited for at the end of the frame after the one that asked for it, so the old
     // scene runs on for that frame and the switch falls on the same frame in every run.
-    bool due = options_.headless && frameCount_ > load.requestedFrame;
+    bool due = options_.awaitLoads && frameCount_ > load.requestedFrame;
     if (due && load.thread.joinable()) load.thread.join();
     if (!load.operation->isDone()) {
       ++i;

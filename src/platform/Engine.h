@@ -68,6 +68,10 @@ class Engine {
     int screenHeight = 800;
     std::uint32_t seed = 0;  // 0: seeded from the clock
     bool headless = true;
+    // Background loads are waited for at the end of the frame after the request, so the
+    // switch falls on the same frame in every run: headless and driven runs want that; a
+    // player in the window wants the old scene to go on until the build is done.
+    bool awaitLoads = true;
   };
 
   explicit Engine(Options options);

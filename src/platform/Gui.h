@@ -106,6 +106,7 @@ class Gui {
   void Forget(const Component* component);
   // The last finished pass, back to front.
   const std::vector<GuiDraw>& lastPass() const { return last_; }
+  void ClearLastPass() { last_.clear(); }
   const GuiSkin& defaultSkin() const { return defaultSkin_; }
 
  private:

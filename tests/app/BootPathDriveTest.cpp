@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/DriveProgram.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -23,33 +20,10 @@ json Parse(const std::string& line) {
   return json::parse(line, nullptr, false);
 }
 
-// Runs the real program in drive mode on a script and returns its answer lines.
-struct DriveRun {
-  std::vector<std::string> answers;
-  int exitCode = -1;
-};
+using cw::test_support::DriveRun;
 
 DriveRun Drive(const std::vector<std::string>& commands, const fs::path& data) {
-  fs::path script = data / "script.jsonl";
-  {
-    std::ofstream out(script);
-    for (const std::string& c : commands) out << c << "\n";
-  }
-  std::string line = std::string(CW_GAME_BINARY) + " --drive --headless --seed 7 --data '" +
-                     data.string() + "' < '" + script.string() + "' 2>'" +
-                     (data / "stderr.txt").string() + "'";
-  DriveRun run;
-  FILE* pipe = popen(line.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[65536];
-  while (fgets(buffer, sizeof buffer, pipe)) {
-    std::string answer(buffer);
-    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
-    run.answers.push_back(answer);
-  }
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return cw::test_support::Drive(commands, data, "--headless --seed 7");
 }
 
 class BootPathDrive : public ::testing::Test {

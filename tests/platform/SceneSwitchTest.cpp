@@ -62,7 +62,7 @@ class SceneSwitchTest : public ::testing::Test {
   }
   TableSource source;
   // Loads are awaited only in headless runs; this one must see a load outlast many frames.
-  Engine engine{Engine::Options{1.0 / 60.0, 1280, 800, 0, false}};
+  Engine engine{Engine::Options{1.0 / 60.0, 1280, 800, 0, false, false}};
 };
 
 TEST_F(SceneSwitchTest, BackgroundLoadKeepsTheCurrentSceneRunningUntilReady) {
