@@ -824,10 +824,12 @@ struct Driver::Impl {
       source["volume"] = Number(s->volume);
       source["pitch"] = Number(s->pitch);
       source["mute"] = s->mute;
+      source["paused"] = s->isPaused();
       source["oneShots"] = std::move(shots);
       list.push_back(std::move(source));
     }
     a["sources"] = std::move(list);
+    a["globalPause"] = AudioSource::globalPaused();
     return true;
   }
 

@@ -135,7 +135,7 @@ const AsyncOperation* Engine::LoadSceneAsync(const std::string& scene) {
   load->thread = std::thread([raw, source, scene] {
     raw->result = source->Build(scene, &raw->error);
     if (!raw->result) raw->operation->failed_ = true;
-    raw->operation->done_ = true;
+    raw->operation->built_ = true;
   });
   loads_.push_back(std::move(load));
   return op;
@@ -759,13 +759,19 @@ void Engine::EndOfFrame() {
     // Repeatable runs must decide the same way every time, whatever the threads do: there a
     // load is waited for at the end of the frame after the one that asked for it, so the old
     // scene runs on for that frame and the switch falls on the same frame in every run.
-    bool due = options_.awaitLoads && frameCount_ > load.requestedFrame;
-    if (due && load.thread.joinable()) load.thread.join();
-    if (!load.operation->isDone()) {
+    if (options_.awaitLoads) {
+      if (frameCount_ <= load.requestedFrame) {
+        ++i;
+        continue;
+      }
+      if (load.thread.joinable()) load.thread.join();
+    }
+    if (!load.operation->built_) {
       ++i;
       continue;
     }
     if (load.thread.joinable()) load.thread.join();
+    load.operation->done_ = true;
     if (load.result) {
       nextScene_ = std::move(load.result);
     } else {

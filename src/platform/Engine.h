@@ -56,6 +56,9 @@ class AsyncOperation {
   friend class Engine;
   friend struct SceneManager;
   std::string scene_;
+  // The builder thread sets built_; done_ flips only at the end of a frame, on the main
+  // thread, so that what waits on it resumes on the same frame in every repeatable run.
+  std::atomic<bool> built_{false};
   std::atomic<bool> done_{false};
   std::atomic<bool> failed_{false};
 };

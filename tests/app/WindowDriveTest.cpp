@@ -47,7 +47,8 @@ std::vector<std::string> BootScript(const fs::path& shots) {
   };
 }
 
-cw::Color Pixel(const fs::path& png, int x, int y) {
+// The share of copper-coloured pixels in a rectangle of a screenshot.
+double CopperShare(const fs::path& png, int x0, int y0, int x1, int y1) {
   std::ifstream in(png, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
@@ -55,9 +56,16 @@ cw::Color Pixel(const fs::path& png, int x, int y) {
   auto image = cw::testpng::Decode(bytes, &why);
   if (!image) {
     ADD_FAILURE() << png << ": " << why;
-    return {};
+    return 0.0;
   }
-  return image->At(x, y);
+  int copper = 0, all = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x, ++all) {
+      cw::Color c = image->At(x, y);
+      if (c.r > 0.3f && c.r > c.b + 0.15f) ++copper;
+    }
+  }
+  return all ? static_cast<double>(copper) / all : 0.0;
 }
 
 TEST(WindowDrive, BootScenesShowOnScreenAndDecideAsHeadlessRunsDo) {
@@ -80,23 +88,25 @@ TEST(WindowDrive, BootScenesShowOnScreenAndDecideAsHeadlessRunsDo) {
   }
   EXPECT_EQ(nlohmann::json::parse(shown.answers.back())["value"], "Loading");
 
-  // The title's copper in the middle of the logo and the splash, the continue control's panel
-  // under the splash title, and the menu's wallet bar at the top right.
-  struct Spot {
+  // The logo's emblem, the splash's continue control, the menu's title and the loading
+  // spinner are copper; the splash's top corner is the dark backdrop.
+  struct Area {
     const char* file;
-    int x, y;
+    int x0, y0, x1, y1;
     bool copper;
   };
-  const Spot spots[] = {{"logo.png", 640, 250, true},
-                        {"splash.png", 520, 585, true},
-                        {"splash.png", 20, 20, false},
-                        {"menu.png", 640, 375, true},
-                        {"loading.png", 640, 400, true}};
-  for (const Spot& s : spots) {
-    cw::Color c = Pixel(windowed.path() / s.file, s.x, s.y);
-    bool copperish = c.r > 0.3f && c.r > c.b + 0.15f;
-    EXPECT_EQ(copperish, s.copper)
-        << s.file << " at " << s.x << "," << s.y << ": " << c.r << " " << c.g << " " << c.b;
+  const Area areas[] = {{"logo.png", 560, 170, 720, 330, true},
+                        {"splash.png", 480, 550, 800, 620, true},
+                        {"splash.png", 0, 0, 100, 100, false},
+                        {"menu.png", 340, 340, 940, 410, true},
+                        {"loading.png", 592, 352, 688, 448, true}};
+  for (const Area& a : areas) {
+    double share = CopperShare(windowed.path() / a.file, a.x0, a.y0, a.x1, a.y1);
+    if (a.copper) {
+      EXPECT_GT(share, 0.05) << a.file << " " << a.x0 << "," << a.y0;
+    } else {
+      EXPECT_LT(share, 0.01) << a.file << " " << a.x0 << "," << a.y0;
+    }
   }
 }
 

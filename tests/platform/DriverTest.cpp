@@ -627,9 +627,10 @@ TEST_F(DriverTest, WritesACommandCausedAreOnDiskWhenItsAnswerArrives) {
 TEST_F(DriverTest, AudioReportsEverySourceAndEachOneShotOnce) {
   Ask(R"({"cmd":"call","path":"Engine Sound","component":"DriverProbe","method":"Honk"})");
   json first = Ask(R"({"cmd":"audio","path":"Engine Sound"})");
-  EXPECT_EQ(first, json::parse(R"({"ok":true,"sources":[
-      {"playing":true,"clip":"audio/engine","volume":1,"pitch":1.5,"mute":false,"oneShots":[]},
-      {"playing":false,"clip":"audio/horn","volume":0.5,"pitch":1,"mute":false,
+  EXPECT_EQ(first, json::parse(R"({"ok":true,"globalPause":false,"sources":[
+      {"playing":true,"paused":false,"clip":"audio/engine","volume":1,"pitch":1.5,
+       "mute":false,"oneShots":[]},
+      {"playing":false,"paused":false,"clip":"audio/horn","volume":0.5,"pitch":1,"mute":false,
        "oneShots":[{"clip":"audio/horn","volumeScale":0.5}]}]})"));
   json second = Ask(R"({"cmd":"audio","path":"Engine Sound"})");
   EXPECT_EQ(second["sources"][1]["oneShots"], json::array());

@@ -27,7 +27,11 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .Field("pitch", &AudioSource::pitch)
       .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
-      .Field("playOnAwake", &AudioSource::playOnAwake);
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Message("Play", &AudioSource::Play)
+      .Message("Stop", &AudioSource::Stop)
+      .Message("Pause", &AudioSource::Pause)
+      .Message("UnPause", &AudioSource::UnPause);
 }
 
 void AudioSource::Play() {
