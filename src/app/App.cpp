@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <vector>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "app/GameRegistry.h"
 #include "platform/Driver.h"
@@ -22,7 +22,9 @@
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiInput.h"
+#include "platform/vehicle/AIDriver.h"
 #include "platform/window/WindowPresenter.h"
 
 namespace cw {
@@ -209,6 +211,8 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   std::uint32_t seed = ChooseSeed(options);
   engineOptions.seed = seed;
   auto engine = std::make_unique<Engine>(engineOptions);
+  PhysicsWorld::Install(*engine);
+  AIDriver::autopilot = options.autopilot;
   // The engine leaves the generator alone for a seed of 0; --seed 0 is a seed like any other.
   Random::InitState(seed);
 

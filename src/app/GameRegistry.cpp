@@ -11,6 +11,8 @@
 #include "flow/TipsLoader.h"
 #include "platform/TypeRegistry.h"
 #include "race/CarActivator.h"
+#include "race/RaceCarController.h"
+#include "race/RaceRegistry.h"
 #include "state/GameManager.h"
 #include "state/GetRank.h"
 
@@ -42,6 +44,9 @@ void RegisterFlow() {
 void RegisterGameComponents() {
   RegisterStatics();
   RegisterFlow();
+  // The race classes point at the car controller, so it comes first.
+  RegisterRaceCarHooks();
+  RegisterRaceComponents();
 }
 
 }  // namespace cw

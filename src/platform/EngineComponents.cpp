@@ -21,6 +21,7 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextMesh.h"
 #include "platform/ui/Toggle.h"
+#include "platform/vehicle/VehicleRegistry.h"
 
 namespace cw {
 
@@ -47,6 +48,9 @@ void RegisterEngineComponents() {
   TypeRegistry::Add<CapsuleCollider>("CapsuleCollider");
   TypeRegistry::Add<MeshCollider>("MeshCollider");
   TypeRegistry::Add<NavMeshAgent>("NavMeshAgent");
+
+  // The vehicle package's classes point at the bodies and cameras above.
+  RegisterVehicleComponents();
 }
 
 }  // namespace cw

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <thread>
@@ -74,9 +75,11 @@ TEST_F(SceneSwitchTest, BackgroundLoadKeepsTheCurrentSceneRunningUntilReady) {
   EXPECT_EQ(ticker->updates, 30);
   EXPECT_FALSE(op->isDone());
   source.release = true;
-  for (int i = 0; i < 600 && engine.sceneName() != "B"; ++i) {
+  // However busy the machine, the build ends; the bound only keeps a broken load from hanging.
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (engine.sceneName() != "B" && std::chrono::steady_clock::now() < giveUp) {
     engine.Frame();
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(op->isDone());
   EXPECT_EQ(engine.sceneName(), "B");

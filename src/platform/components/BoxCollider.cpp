@@ -4,7 +4,8 @@ namespace cw {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
   ReflectCollider(t);
-  t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+  t.Field("center", &BoxCollider::center, &BoxCollider::Refresh)
+      .Field("size", &BoxCollider::size, &BoxCollider::Refresh);
 }
 
 }  // namespace cw

@@ -4,10 +4,10 @@ namespace cw {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
   ReflectCollider(t);
-  t.Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+  t.Field("center", &CapsuleCollider::center, &CapsuleCollider::Refresh)
+      .Field("radius", &CapsuleCollider::radius, &CapsuleCollider::Refresh)
+      .Field("height", &CapsuleCollider::height, &CapsuleCollider::Refresh)
+      .Field("direction", &CapsuleCollider::direction, &CapsuleCollider::Refresh);
 }
 
 }  // namespace cw

@@ -4,7 +4,8 @@ namespace cw {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
   ReflectCollider(t);
-  t.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+  t.Field("center", &SphereCollider::center, &SphereCollider::Refresh)
+      .Field("radius", &SphereCollider::radius, &SphereCollider::Refresh);
 }
 
 }  // namespace cw

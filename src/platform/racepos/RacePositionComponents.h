@@ -1,0 +1,9 @@
+#pragma once
+
+namespace cw {
+
+// Adds the race-position package's components (sensors, the tracker, the per-car position and
+// lap components) to the type registry.
+void RegisterRacePositionComponents();
+
+}  // namespace cw

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class Transform;
+struct VehicleWheelState;
+
+// One point of a skid mark, for the renderer: a strip runs through consecutive points until one
+// starts a new strip.
+struct SkidMark {
+  Vector3 point{0.0f, 0.0f, 0.0f};
+  Vector3 normal{0.0f, 1.0f, 0.0f};
+  float intensity = 0.0f;  // 0..1, how hard the tyre slid
+  bool startsStrip = true;
+};
+
+// A wheel of a VehicleController, on a child object of the car placed where the wheel's centre
+// sits when the spring is at rest. The controller moves the object (spring travel, steering,
+// spin) and reads its slip after every physics step.
+class VehicleWheel : public Component {
+ public:
+  static constexpr std::size_t kSkidMarkLimit = 96;
+
+  float radius = 0.34f;
+  float suspensionDistance = 0.2f;  // spring length at rest
+  float suspensionTravel = 0.3f;
+  float suspensionStiffness = 30.0f;
+  float dampingCompression = 2.4f;
+  float dampingRelaxation = 3.8f;
+  float grip = 1.6f;
+  float rollInfluence = 0.1f;
+  bool steer = false;  // turns with the steering
+  bool drive = true;   // the engine drives it
+  // Sideways slip (m/s) above which the wheel skids; forward slip skids above twice this.
+  float skidThreshold = 2.0f;
+  bool isPlayer = false;  // a wheel of the player's car: skids count drift points
+  std::int32_t CurrentDriftScore = 0;
+
+  // ---- what the last physics step did
+  bool isGrounded() const { return grounded_; }
+  bool skidding() const { return skidding_; }
+  float sidewaysSlip() const { return sidewaysSlip_; }  // m/s
+  float forwardSlip() const { return forwardSlip_; }    // m/s
+  float rpm() const;
+  float spinDegrees() const { return spin_; }
+  // The latest points of this wheel's skid marks, oldest first.
+  const std::vector<SkidMark>& skidMarks() const { return marks_; }
+  void ClearSkidMarks() { marks_.clear(); }
+
+  // ---- what the controller calls
+  // The rest pose of the object in the chassis' frame (unscaled), taken when the controller
+  // attaches; the wheel is placed from it afterwards.
+  void CaptureRestPose(const Transform& chassis);
+  Vector3 restPosition() const { return restPosition_; }
+  // Takes one physics step's result. `surfaceSpeed` is how fast the tread moves (m/s): the
+  // ground speed while the tyre rolls, 0 when it is locked, more when it spins.
+  void TakeStep(const VehicleWheelState& state, float surfaceSpeed, float dt);
+  // Puts the object where the physics has the wheel: spring travel, steering, spin.
+  void Place(const Transform& chassis, float steerDegrees);
+
+  static void Reflect(TypeBuilder<VehicleWheel>& t);
+
+ private:
+  void LayMark(const VehicleWheelState& state, float intensity);
+
+  bool poseCaptured_ = false;
+  Vector3 restPosition_{0.0f, 0.0f, 0.0f};
+  Quaternion restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool grounded_ = false;
+  bool skidding_ = false;
+  bool wasSkidding_ = false;
+  float sidewaysSlip_ = 0.0f;
+  float forwardSlip_ = 0.0f;
+  float suspensionLength_ = 0.0f;
+  float spin_ = 0.0f;      // degrees about the axle
+  float spinRate_ = 0.0f;  // degrees per second
+  std::vector<SkidMark> marks_;
+};
+
+}  // namespace cw

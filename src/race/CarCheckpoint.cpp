@@ -1,0 +1,24 @@
+#include "race/CarCheckpoint.h"
+
+#include "platform/StaticFields.h"
+#include "platform/Transform.h"
+
+namespace cw {
+
+void CarCheckpoint::Reflect(TypeBuilder<CarCheckpoint>& t) {
+  t.Field("checkPointArray", &CarCheckpoint::checkPointArray);
+}
+
+void CarCheckpoint::RegisterStatics() {
+  StaticFields::Register("CarCheckpoint.currentCheckpoint", &currentCheckpoint);
+  StaticFields::Register("CarCheckpoint.currentLap", &currentLap);
+  StaticFields::Register("CarCheckpoint.startPos", &startPos);
+}
+
+void CarCheckpoint::Start() {
+  currentCheckpoint = 0;
+  currentLap = 0;
+  startPos = transform()->position();
+}
+
+}  // namespace cw

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class GameObject;
+class NosManager;
+
+// One nitro pickup on the road: the player's car drives through its trigger box to collect
+// it, once, until the manager makes it collectable again.
+class CollectNos : public Component {
+ public:
+  GameObject* myEffect = nullptr;
+  NosManager* nosManager = nullptr;
+
+  void OnTriggerEnter(Collider& other) override;
+  void ResetMe();
+
+  static void Reflect(TypeBuilder<CollectNos>& t);
+};
+
+}  // namespace cw

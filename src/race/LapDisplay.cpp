@@ -1,0 +1,46 @@
+#include "race/LapDisplay.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/racepos/CarLaps.h"
+#include "platform/racepos/CarPosition.h"
+#include "platform/ui/Label.h"
+
+namespace cw {
+
+void LapDisplay::Reflect(TypeBuilder<LapDisplay>& t) {
+  t.Field("textObj", &LapDisplay::textObj)
+      .Field("showTotalLaps", &LapDisplay::showTotalLaps)
+      .Field("changeWhenFinished", &LapDisplay::changeWhenFinished)
+      .Field("changeToText", &LapDisplay::changeToText)
+      .Field("changeFontSize", &LapDisplay::changeFontSize)
+      .Field("newFontSize", &LapDisplay::newFontSize);
+}
+
+void LapDisplay::Update() {
+  const auto* laps = GetComponent<CarLaps>();
+  if (!GetComponent<CarPosition>() || !laps) {
+    Log::Error("LapDisplay on " + gameObject()->name() +
+               " needs the tracker's CarPosition and CarLaps on its object");
+    return;
+  }
+  if (!textObj) {
+    Log::Error("LapDisplay on " + gameObject()->name() + " has no textObj");
+    return;
+  }
+  if (!laps->HasLastLap()) showTotalLaps = false;
+  std::string last = std::to_string(laps->lastLap);
+  if (laps->finished) {
+    if (changeWhenFinished) {
+      textObj->text = changeToText;
+      if (changeFontSize) textObj->fontSize = newFontSize;
+    } else {
+      textObj->text = showTotalLaps ? last + "/" + last : last;
+    }
+    return;
+  }
+  std::string current = std::to_string(laps->currentLap);
+  textObj->text = showTotalLaps ? current + "/" + last : current;
+}
+
+}  // namespace cw

@@ -1,0 +1,42 @@
+#include "race/LapSound.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/components/AudioSource.h"
+#include "platform/ui/Label.h"
+#include "race/NosManager.h"
+
+namespace cw {
+
+void LapSound::Reflect(TypeBuilder<LapSound>& t) {
+  t.Field("myLabel", &LapSound::myLabel)
+      .Field("FinalLapAudio", &LapSound::FinalLapAudio)
+      .Field("nosManager", &LapSound::nosManager)
+      .Field("SecndLap", &LapSound::SecndLap)
+      .Field("ThirdLap", &LapSound::ThirdLap)
+      .Field("lapSound", &LapSound::lapSound);
+}
+
+void LapSound::Update() {
+  if (!myLabel) {
+    Log::Error("LapSound on " + gameObject()->name() + " has no myLabel");
+    return;
+  }
+  if (myLabel->text != "2/2" || SecndLap) return;
+  auto* audio = GetComponent<AudioSource>();
+  if (FinalLapAudio.empty() || !audio) {
+    Log::Error("LapSound on " + gameObject()->name() +
+               " needs FinalLapAudio clips and an AudioSource to play the final-lap sound");
+  } else {
+    int pick = Random::Range(0, static_cast<int>(FinalLapAudio.size()));
+    audio->PlayOneShot(FinalLapAudio[pick]);
+  }
+  if (nosManager)
+    nosManager->ResetAll();
+  else
+    Log::Error("LapSound on " + gameObject()->name() + " has no nosManager");
+  SecndLap = true;
+}
+
+}  // namespace cw

@@ -1,0 +1,70 @@
+#include "race/NosButton.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/components/AudioSource.h"
+#include "platform/ui/Sprite.h"
+#include "state/MessageNames.h"
+
+namespace cw {
+
+void NosButton::Reflect(TypeBuilder<NosButton>& t) {
+  t.Field("isBoosting", &NosButton::isBoosting)
+      .Field("PlayerCar", &NosButton::PlayerCar)
+      .Field("fillBar", &NosButton::fillBar)
+      .Field("isAvailable", &NosButton::isAvailable)
+      .Field("boostAmount", &NosButton::boostAmount)
+      .Field("boostSound", &NosButton::boostSound)
+      .Field("boostSoundNA", &NosButton::boostSoundNA)
+      .Message(msg::OnClick, &NosButton::OnClick);
+}
+
+void NosButton::Start() {
+  PlayerCar = GameObject::FindWithTag("Player");
+}
+
+void NosButton::Update() {
+  if (!fillBar) {
+    Log::Error("NosButton on " + gameObject()->name() + " has no fillBar");
+    return;
+  }
+  boostAmount = fillBar->fillAmount();
+  isAvailable = boostAmount > kThreshold;
+  if (!isBoosting) return;
+  fillBar->SetFillAmount(boostAmount - kDrainPerSecond * Time::deltaTime());
+  if (fillBar->fillAmount() < kThreshold) {
+    isAvailable = false;
+    if (PlayerCar) PlayerCar->SendMessage(msg::Noboosting);
+    isBoosting = false;
+  }
+}
+
+void NosButton::OnClick() {
+  auto* audio = GetComponent<AudioSource>();
+  if (!audio) Log::Error("NosButton on " + gameObject()->name() + " has no AudioSource");
+  if (!isAvailable) {
+    if (audio) audio->PlayOneShot(boostSoundNA);
+    return;
+  }
+  if (!PlayerCar) {
+    Log::Error("NosButton found no car tagged Player to boost");
+    return;
+  }
+  if (isBoosting) {
+    if (audio) audio->Stop();
+    PlayerCar->SendMessage(msg::Noboosting);
+    isBoosting = false;
+    return;
+  }
+  // The boost sound is the source's own clip rather than a one-shot, so that switching nitro
+  // off can cut it.
+  if (audio) {
+    audio->clip = boostSound;
+    audio->Play();
+  }
+  PlayerCar->SendMessage(msg::boosting);
+  isBoosting = true;
+}
+
+}  // namespace cw

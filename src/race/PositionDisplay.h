@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Asset.h"
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class Image;
+class Label;
+
+enum class PositionDisplayKind { Image, Text };
+
+template <>
+const std::vector<std::string>& EnumNames<PositionDisplayKind>::Get();
+
+// The position display: writes the tracker's race position of the car it sits on into a label
+// ("1", or "1st" with the ending) or shows one picture per position.
+class PositionDisplay : public Component {
+ public:
+  PositionDisplayKind index = PositionDisplayKind::Text;
+  Image* positionImage = nullptr;
+  std::vector<Asset> raceSprites;
+  Label* textUI = nullptr;
+  bool textEndingEnabled = true;
+  bool spriteElementsExpand = false;  // layout state of the scene editor; unused here
+  int spriteElementsSize = 1;         // likewise
+
+  void Update() override;
+
+  static void Reflect(TypeBuilder<PositionDisplay>& t);
+};
+
+}  // namespace cw

@@ -1,0 +1,107 @@
+#include "race/RaceCarController.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/components/Camera.h"
+#include "platform/vehicle/AIDriver.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "race/CarCamera.h"
+#include "state/MessageNames.h"
+#include "state/ProgressKeys.h"
+
+namespace cw {
+
+void RaceCarController::Reflect(TypeBuilder<RaceCarController>& t) {
+  t.Inherit<VehicleController>()
+      .Field("CarName", &RaceCarController::CarName)
+      .Field("isAI", &RaceCarController::isAI)
+      .Field("PlayerCar", &RaceCarController::PlayerCar)
+      .Field("boostFlames", &RaceCarController::boostFlames)
+      .Field("permanentGas", &RaceCarController::permanentGas)
+      .Message(msg::EnableControls, &RaceCarController::EnableControls)
+      .Message(msg::DisableControls, &RaceCarController::DisableControls)
+      .Message(msg::boosting, &RaceCarController::boosting)
+      .Message(msg::Noboosting, &RaceCarController::Noboosting);
+}
+
+void RaceCarController::Awake() {
+  // A computer car neither seeds nor reads the player's saved top speed.
+  if (isAI) {
+    playerInput = false;
+    return;
+  }
+  std::string key = ProgressKeys::Speed(CarName);
+  if (Prefs::HasKey(key)) {
+    maxspeed = Prefs::GetFloat(key);
+  } else {
+    Prefs::SetFloat(key, maxspeed);
+  }
+}
+
+void RaceCarController::Start() {
+  VehicleController::Start();
+  if (AIDriver::autopilot && !isAI && !GetComponent<AIDriver>()) {
+    gameObject()->AddComponent<AIDriver>();
+  }
+}
+
+void RaceCarController::Update() {
+  VehicleController::Update();
+  // After the inputs were read, so that a held throttle beats the pedal.
+  if (permanentGas) gasInput = 1.0f;
+}
+
+void RaceCarController::EnableControls() {
+  if (isAI) {
+    Engine* engine = gameObject()->engine();
+    GameObject* player = engine ? engine->FindWithTag("Player") : nullptr;
+    VehicleController* car = player ? player->GetComponent<VehicleController>() : nullptr;
+    if (!car) {
+      Log::Error("EnableControls on " + gameObject()->path() +
+                 ": no object tagged Player carries a vehicle controller");
+      return;
+    }
+    PlayerCar = car;
+    maxspeed = PlayerCar->maxspeed + 5.0f;
+  }
+  canControl = true;
+}
+
+void RaceCarController::DisableControls() {
+  canControl = false;
+}
+
+void RaceCarController::boosting() {
+  boostInput = 1.7f;
+  for (GameObject* flame : boostFlames)
+    if (flame) flame->SetActive(true);
+  SendToMainCameraRoot(msg::BoostingEffect);
+}
+
+void RaceCarController::Noboosting() {
+  boostInput = 1.0f;
+  Log::Info("NoBoosting");
+  for (GameObject* flame : boostFlames)
+    if (flame) flame->SetActive(false);
+  SendToMainCameraRoot(msg::NoBoostingEffect);
+}
+
+void RaceCarController::SendToMainCameraRoot(const char* message) {
+  Camera* camera = Camera::main();
+  if (!camera) {
+    Log::Error(std::string(message) + " from " + gameObject()->path() +
+               ": there is no main camera");
+    return;
+  }
+  camera->gameObject()->root()->SendMessage(message);
+}
+
+void RegisterRaceCarHooks() {
+  RegisterVehicleComponents();
+  TypeRegistry::Add<RaceCarController>("RaceCarController");
+  TypeRegistry::Add<CarCamera>("CarCamera");
+}
+
+}  // namespace cw

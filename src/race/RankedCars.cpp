@@ -1,0 +1,36 @@
+#include "race/RankedCars.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/racepos/CarPosition.h"
+#include "platform/racepos/RaceTracker.h"
+#include "state/GameManager.h"
+
+namespace cw {
+
+void RankedCars::Start() {
+  if (!GetComponent<RaceTracker>()) {
+    Log::Error("RankedCars on " + gameObject()->name() + " sits beside no RaceTracker");
+    return;
+  }
+  Rank(GameObject::FindWithTag("Player"), "Player");
+  if (GameManager::IsContest()) Rank(GameObject::FindWithTag("Enemy"), "Enemy");
+  GetComponent<RaceTracker>()->RecordSensorRange();
+}
+
+void RankedCars::Rank(GameObject* car, const char* tag) {
+  if (!car) {
+    Log::Error(std::string("RankedCars found no active car tagged ") + tag);
+    return;
+  }
+  auto* position = car->GetComponent<CarPosition>();
+  if (!position) {
+    Log::Error("RankedCars: " + car->name() + " carries no CarPosition");
+    return;
+  }
+  GetComponent<RaceTracker>()->AddCar(position);
+}
+
+}  // namespace cw

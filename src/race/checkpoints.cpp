@@ -1,0 +1,51 @@
+#include "race/checkpoints.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/StaticFields.h"
+#include "platform/components/Collider.h"
+#include "race/CarCheckpoint.h"
+
+namespace cw {
+
+void checkpoints::RegisterStatics() {
+  StaticFields::Register("checkpoints.playerTransform", &playerTransform);
+  StaticFields::Register("checkpoints.GameManagerGO", &GameManagerGO);
+}
+
+void checkpoints::Awake() {
+  ++live_;
+}
+
+void checkpoints::Start() {
+  playerTransform = GameObject::FindWithTag("Player");
+  GameManagerGO = GameObject::Find("!GameManager");
+}
+
+void checkpoints::OnTriggerEnter(Collider& other) {
+  if (!other.gameObject()->CompareTag("Player") || !playerTransform) return;
+  auto* counter = playerTransform->GetComponent<CarCheckpoint>();
+  if (!counter) {
+    Log::Error("checkpoints: the player's car " + playerTransform->name() +
+               " has no CarCheckpoint");
+    return;
+  }
+  const auto& order = counter->checkPointArray;
+  int count = static_cast<int>(order.size());
+  int& current = CarCheckpoint::currentCheckpoint;
+  if (current < 0 || current >= count || order[current] != gameObject()) return;
+  if (current + 1 < count) {
+    if (current == 0) ++CarCheckpoint::currentLap;
+    ++current;
+  } else {
+    current = 0;
+  }
+}
+
+void checkpoints::OnDestroy() {
+  if (--live_ > 0) return;
+  playerTransform = nullptr;
+  GameManagerGO = nullptr;
+}
+
+}  // namespace cw

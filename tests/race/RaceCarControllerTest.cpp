@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
+#include "platform/components/AudioSource.h"
+#include "platform/components/Camera.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/AIDriver.h"
+#include "platform/vehicle/TestCar.h"
+#include "race/CarCamera.h"
+#include "race/RaceCarController.h"
+
+namespace cw {
+namespace {
+
+class RaceCarControllerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterEngineComponents();
+    RegisterRaceCarHooks();
+  }
+  void SetUp() override {
+    Prefs::Use(store.get());
+    PhysicsWorld::Install(engine);
+    engine.AddRoot(testcar::Ground(400.0f));
+  }
+  void TearDown() override {
+    Prefs::Use(nullptr);
+    AIDriver::autopilot = false;
+  }
+
+  // A car as a track scene sets it up; the fields are in place before the car comes alive.
+  RaceCarController* Car(const std::string& carName, float maxspeed, bool isAI,
+                         const std::string& tag = "Untagged", float x = 0.0f) {
+    RaceCarController* c = nullptr;
+    auto o = testcar::Car<RaceCarController>(carName, {x, 0, 0}, maxspeed, &c);
+    o->SetTag(tag);
+    c->CarName = carName;
+    c->isAI = isAI;
+    engine.AddRoot(std::move(o));
+    return c;
+  }
+  // The chase rig: CarCamera on the root, the main camera below it.
+  CarCamera* Rig() {
+    auto rig = std::make_unique<GameObject>("CameraRig");
+    rig->AddComponent<CarCamera>();
+    auto eye = std::make_unique<GameObject>("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    eye->AddComponent<AudioSource>()->clip = Asset{"clip/nitro"};
+    rig->AddChild(std::move(eye));
+    return engine.AddRoot(std::move(rig))->GetComponent<CarCamera>();
+  }
+
+  std::unique_ptr<SettingsStore> store = SettingsStore::InMemory();
+  Engine engine;
+};
+
+// ---------------------------------------------------------------- top speed from the saved game
+
+TEST_F(RaceCarControllerTest, NoStoredSpeedSeedsTheSceneValueWhichLaterCreationsRead) {
+  RaceCarController* first = Car("Viper", 150.0f, false);
+  EXPECT_FLOAT_EQ(first->maxspeed, 150.0f);
+  ASSERT_TRUE(Prefs::HasKey("Viper_Speed"));
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Viper_Speed"), 150.0f);
+  // The next race's scene says 130, but the saved value counts.
+  RaceCarController* again = Car("Viper", 130.0f, false, "Untagged", 10.0f);
+  EXPECT_FLOAT_EQ(again->maxspeed, 150.0f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Viper_Speed"), 150.0f);
+}
+
+TEST_F(RaceCarControllerTest, AStoredUpgradeIsTheTopSpeed) {
+  Prefs::SetFloat("Viper_Speed", 187.5f);
+  EXPECT_FLOAT_EQ(Car("Viper", 150.0f, false)->maxspeed, 187.5f);
+}
+
+TEST_F(RaceCarControllerTest, ComputerCarsNeitherReadNorWriteTheKey) {
+  Prefs::SetFloat("Viper_Speed", 187.5f);
+  EXPECT_FLOAT_EQ(Car("Viper", 150.0f, true)->maxspeed, 150.0f);
+  Car("Cobra", 140.0f, true, "Untagged", 10.0f);
+  EXPECT_FALSE(Prefs::HasKey("Cobra_Speed"));
+}
+
+// ---------------------------------------------------------------- control
+
+TEST_F(RaceCarControllerTest, EnablingAComputerCarGivesItThePlayersRaisedTopSpeedPlusFive) {
+  Prefs::SetFloat("Viper_Speed", 200.0f);  // raised in the garage
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  RaceCarController* rival = Car("Cobra", 140.0f, true, "Enemy", 10.0f);
+  player->gameObject()->SendMessage("DisableControls");
+  rival->gameObject()->SendMessage("DisableControls");
+  EXPECT_FALSE(rival->canControl);
+  player->gameObject()->SendMessage("EnableControls");
+  rival->gameObject()->SendMessage("EnableControls");
+  EXPECT_TRUE(player->canControl);
+  EXPECT_FLOAT_EQ(player->maxspeed, 200.0f);
+  EXPECT_TRUE(rival->canControl);
+  EXPECT_EQ(rival->PlayerCar, player);
+  EXPECT_FLOAT_EQ(rival->maxspeed, 205.0f);
+}
+
+TEST_F(RaceCarControllerTest, AComputerCarWithNoPlayerToMeasureAgainstGetsNoControl) {
+  RaceCarController* rival = Car("Cobra", 140.0f, true, "Enemy");
+  rival->DisableControls();
+  // Something is tagged Player, but it is no car.
+  engine.CreateObject("Marker")->SetTag("Player");
+  std::size_t mark = Log::NextLineNumber();
+  rival->gameObject()->SendMessage("EnableControls");
+  EXPECT_FALSE(rival->canControl);
+  EXPECT_EQ(rival->PlayerCar, nullptr);
+  EXPECT_FLOAT_EQ(rival->maxspeed, 140.0f);
+  EXPECT_EQ(Log::Count("no object tagged Player carries a vehicle controller", mark), 1u);
+}
+
+TEST_F(RaceCarControllerTest, DisableControlsLeavesTheCarCoasting) {
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  player->gasInput = 1.0f;
+  engine.RunFor(2.0);
+  float moving = player->speed();
+  player->gameObject()->SendMessage("DisableControls");
+  engine.RunFor(0.5);
+  EXPECT_FALSE(player->canControl);
+  EXPECT_GT(player->speed(), moving * 0.8f);  // rolls on; nothing brakes it
+  EXPECT_LT(player->speed(), moving);
+}
+
+// ---------------------------------------------------------------- nitro
+
+TEST_F(RaceCarControllerTest, BoostingTwiceStaysOnAndNoboostingOnceTurnsItAllOff) {
+  CarCamera* rig = Rig();
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  for (const char* name : {"FlameL", "FlameR"}) {
+    GameObject* flame = engine.CreateObject(name, player->gameObject());
+    flame->SetActive(false);
+    player->boostFlames.push_back(flame);
+  }
+  player->gameObject()->SendMessage("boosting");
+  player->gameObject()->SendMessage("boosting");
+  EXPECT_FLOAT_EQ(player->boostInput, 1.7f);
+  for (GameObject* flame : player->boostFlames) EXPECT_TRUE(flame->activeSelf());
+  EXPECT_TRUE(rig->boost);
+
+  std::size_t mark = Log::NextLineNumber();
+  player->gameObject()->SendMessage("Noboosting");
+  EXPECT_FLOAT_EQ(player->boostInput, 1.0f);
+  for (GameObject* flame : player->boostFlames) EXPECT_FALSE(flame->activeSelf());
+  EXPECT_EQ(Log::Count("NoBoosting", mark), 1u);
+  EXPECT_FALSE(rig->boost);
+  EXPECT_TRUE(rig->boostBack);
+}
+
+TEST_F(RaceCarControllerTest, ACarWithoutFlamesStillBoosts) {
+  Rig();
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  player->boostFlames = {nullptr};
+  player->boosting();
+  EXPECT_FLOAT_EQ(player->boostInput, 1.7f);
+}
+
+TEST_F(RaceCarControllerTest, WithNoMainCameraTheNitroStillSwitches) {
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  std::size_t mark = Log::NextLineNumber();
+  player->boosting();
+  EXPECT_FLOAT_EQ(player->boostInput, 1.7f);
+  EXPECT_EQ(Log::Count("there is no main camera", mark), 1u);
+}
+
+TEST_F(RaceCarControllerTest, BoostingBurnsTheReserveOnlyWithTheThrottleDown) {
+  Rig();
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  player->nitroRefill = 0.0f;
+  player->boosting();
+  player->gasInput = 0.5f;
+  engine.RunFor(0.5);
+  EXPECT_FLOAT_EQ(player->NoS, 100.0f);
+  player->gasInput = 0.8f;
+  engine.RunFor(0.5);
+  EXPECT_LT(player->NoS, 100.0f);
+  float left = player->NoS;
+  player->Noboosting();
+  engine.RunFor(0.5);
+  EXPECT_FLOAT_EQ(player->NoS, left);
+}
+
+// ---------------------------------------------------------------- throttle and autopilot
+
+TEST_F(RaceCarControllerTest, PermanentGasHoldsTheThrottleAfterTheInputIsRead) {
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  player->playerInput = true;
+  engine.input().SetAxis("Vertical", 0.0f);
+  engine.Frame();
+  EXPECT_FLOAT_EQ(player->gasInput, 0.0f);
+  player->permanentGas = true;
+  engine.Frame();
+  EXPECT_FLOAT_EQ(player->gasInput, 1.0f);
+  engine.RunFor(2.0);
+  EXPECT_GT(player->speed(), 20.0f);
+}
+
+TEST_F(RaceCarControllerTest, AutopilotPutsADriverInThePlayersCarOnly) {
+  AIDriver::autopilot = true;
+  RaceCarController* player = Car("Viper", 150.0f, false, "Player");
+  RaceCarController* rival = Car("Cobra", 140.0f, true, "Enemy", 10.0f);
+  engine.Frame();
+  EXPECT_NE(player->GetComponent<AIDriver>(), nullptr);
+  EXPECT_FALSE(player->playerInput);
+  EXPECT_EQ(rival->GetComponent<AIDriver>(), nullptr);
+}
+
+// ---------------------------------------------------------------- as a scene names it
+
+TEST_F(RaceCarControllerTest, ASceneFileSetsUpTheHooksByName) {
+  SceneLoader loader{{CW_TEST_FIXTURES "/physics"}};
+  std::string error;
+  auto scene = loader.BuildFromText("Race", R"({"objects": [
+    {"name": "Rival", "tag": "Enemy", "components": [
+      {"type": "Rigidbody", "mass": 1200},
+      {"type": "RaceCarController", "CarName": "Cobra", "isAI": true, "maxspeed": 140,
+       "permanentGas": true, "boostFlames": [{"ref": "Rival/Flame"}], "canControl": false}],
+     "children": [{"name": "Flame", "active": false},
+                  {"name": "W", "components": [{"type": "VehicleWheel"}]}]},
+    {"name": "CameraRig", "components": [{"type": "CarCamera", "TPSDistance": 6.12}]}
+  ]})",
+                                    "Race.json", &error);
+  ASSERT_TRUE(scene) << error;
+  engine.SwitchTo(std::move(scene));
+  auto* rival = engine.Find("Rival")->GetComponent<VehicleController>();
+  ASSERT_NE(rival, nullptr);
+  auto* hooks = dynamic_cast<RaceCarController*>(rival);
+  ASSERT_NE(hooks, nullptr);
+  EXPECT_EQ(hooks->CarName, "Cobra");
+  EXPECT_TRUE(hooks->permanentGas);
+  EXPECT_FALSE(hooks->canControl);
+  ASSERT_EQ(hooks->boostFlames.size(), 1u);
+  EXPECT_EQ(hooks->boostFlames[0]->name(), "Flame");
+  EXPECT_NE(engine.Find("CameraRig")->GetComponent<CarCamera>(), nullptr);
+}
+
+}  // namespace
+}  // namespace cw
