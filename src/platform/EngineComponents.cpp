@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FloatingText.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyBinding.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
@@ -36,6 +37,8 @@ void RegisterEngineComponents() {
   TypeRegistry::Add<TextInput>("TextInput");
   TypeRegistry::Add<FloatingText>("FloatingText");
   TypeRegistry::Add<TextMesh>("TextMesh");
+
+  TypeRegistry::Add<KeyBinding>("KeyBinding");
 
   TypeRegistry::Add<Camera>("Camera");
   TypeRegistry::Add<AudioListener>("AudioListener");

@@ -1,0 +1,22 @@
+#include "platform/ui/KeyBinding.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/ui/Button.h"
+
+namespace cw {
+
+void KeyBinding::Reflect(TypeBuilder<KeyBinding>& t) {
+  t.Field("keys", &KeyBinding::keys);
+}
+
+void KeyBinding::Update() {
+  Input& input = gameObject()->engine()->input();
+  for (const std::string& key : keys) {
+    if (!input.GetKeyDown(key)) continue;
+    if (Button* button = GetComponent<Button>()) button->Click();
+    return;
+  }
+}
+
+}  // namespace cw
