@@ -145,9 +145,8 @@ class PhysicsWorld {
   // The wheel as of the last step; nullptr for no such vehicle or wheel.
   const VehicleWheelState* VehicleWheel(const Rigidbody& chassis, std::size_t wheel) const;
 
-  struct Impl;
-
  private:
+  struct Impl;
   explicit PhysicsWorld(Engine& engine);
 
   Engine* engine_;
