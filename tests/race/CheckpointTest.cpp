@@ -11,19 +11,15 @@
 #include "race/CarCheckpoint.h"
 #include "race/RaceRegistry.h"
 #include "race/checkpoints.h"
+#include "support/GameTest.h"
 
 namespace cw {
 namespace {
 
-class CheckpointTest : public ::testing::Test {
+class CheckpointTest : public test_support::GameTest {
  protected:
-  static void SetUpTestSuite() {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    RegisterRaceComponents();
-  }
-
   void SetUp() override {
+    GameTest::SetUp();
     car = engine.CreateObject("Car");
     car->SetTag("Player");
     car->transform().localPosition = {3, 0, -4};

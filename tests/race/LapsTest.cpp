@@ -28,22 +28,15 @@
 #include "race/RaceTimer.h"
 #include "state/GameManager.h"
 #include "state/ProgressKeys.h"
+#include "support/GameTest.h"
 
 namespace cw {
 namespace {
 
-class LapsTest : public ::testing::Test {
+class LapsTest : public test_support::GameTest {
  protected:
-  static void SetUpTestSuite() {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    RegisterRaceComponents();
-  }
-
   void SetUp() override {
-    GameManager::ResetForNewLaunch();
-    store = SettingsStore::InMemory();
-    Prefs::Use(store.get());
+    GameTest::SetUp();
 
     lapLabel = engine.CreateObject("LapLabel")->AddComponent<Label>();
     GameObject* car = engine.CreateObject("Car");
@@ -53,7 +46,6 @@ class LapsTest : public ::testing::Test {
     display = car->AddComponent<LapDisplay>();
     display->textObj = lapLabel;
   }
-  void TearDown() override { Prefs::Use(nullptr); }
 
   // The final-lap sound and the nitro pickups it brings back.
   void AddFinalLap() {
@@ -98,7 +90,6 @@ class LapsTest : public ::testing::Test {
   bool Collected() const { return !pickup->myEffect->activeSelf(); }
 
   const std::vector<Asset> kFinalLap{{"audio/final-lap"}, {"audio/go"}, {"audio/beep"}};
-  std::unique_ptr<SettingsStore> store;
   // The one-shots a source played since the last look.
   std::vector<OneShot> Heard(AudioSource* source) {
     return source->OneShotsSince(&cursors[source]);

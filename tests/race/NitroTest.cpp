@@ -18,6 +18,7 @@
 #include "race/NosManager.h"
 #include "race/RaceRegistry.h"
 #include "state/MessageNames.h"
+#include "support/GameTest.h"
 
 namespace cw {
 namespace {
@@ -33,16 +34,15 @@ class NitroProbe : public Component {
   }
 };
 
-class NitroTest : public ::testing::Test {
+class NitroTest : public test_support::GameTest {
  protected:
   static void SetUpTestSuite() {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    RegisterRaceComponents();
+    GameTest::SetUpTestSuite();
     TypeRegistry::Add<NitroProbe>("NitroProbe");
   }
 
   void SetUp() override {
+    GameTest::SetUp();
     GameObject* car = engine.CreateObject("PlayerCarModel");
     car->SetTag("Player");
     probe = car->AddComponent<NitroProbe>();

@@ -19,19 +19,13 @@
 #include "race/RaceRegistry.h"
 #include "race/RankedCars.h"
 #include "state/GameManager.h"
+#include "support/GameTest.h"
 
 namespace cw {
 namespace {
 
-class PositionTest : public ::testing::Test {
+class PositionTest : public test_support::GameTest {
  protected:
-  static void SetUpTestSuite() {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    RegisterRaceComponents();
-  }
-  void SetUp() override { GameManager::ResetForNewLaunch(); }
-
   GameObject* Car(const std::string& name, const std::string& tag) {
     GameObject* car = engine.CreateObject(name);
     car->SetTag(tag);

@@ -12,28 +12,20 @@
 #include "race/RaceTimer.h"
 #include "state/GameManager.h"
 #include "state/ProgressKeys.h"
+#include "support/GameTest.h"
 
 namespace cw {
 namespace {
 
-class RaceTimerTest : public ::testing::Test {
+class RaceTimerTest : public test_support::GameTest {
  protected:
-  static void SetUpTestSuite() {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    RegisterRaceComponents();
-  }
-
   void SetUp() override {
-    GameManager::ResetForNewLaunch();
-    store = SettingsStore::InMemory();
-    Prefs::Use(store.get());
+    GameTest::SetUp();
     GameObject* hud = engine.CreateObject("HUD");
     label = hud->AddComponent<Label>();
     timer = hud->AddComponent<RaceTimer>();
     timer->myTimerLabel = label;
   }
-  void TearDown() override { Prefs::Use(nullptr); }
 
   // Runs the clock from the very start of the game clock, so the elapsed time is exactly the
   // frames' time; a time scale shortens long runs without changing what the clock reads.
@@ -50,7 +42,6 @@ class RaceTimerTest : public ::testing::Test {
     timer->StopTimer();
   }
 
-  std::unique_ptr<SettingsStore> store;
   Engine engine;
   Label* label = nullptr;
   RaceTimer* timer = nullptr;
