@@ -171,13 +171,6 @@ void Engine::SwitchTo(std::unique_ptr<SceneContents> contents) {
   ReplaceScene(std::move(contents));
 }
 
-bool Engine::sceneSwitchPending() const {
-  if (nextScene_ || !directLoad_.empty()) return true;
-  for (const auto& l : loads_)
-    if (!l->operation->failed()) return true;
-  return false;
-}
-
 void Engine::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   if (object->parent_) object->SetParent(nullptr);

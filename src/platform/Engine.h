@@ -103,7 +103,6 @@ class Engine {
   // Makes already-built objects the current scene at once (tests build scenes in code).
   void SwitchTo(std::unique_ptr<SceneContents> contents);
   const std::string& sceneName() const { return sceneName_; }
-  bool sceneSwitchPending() const;
   void DontDestroyOnLoad(GameObject* object);
   std::unique_ptr<GameObject> BuildPrefab(const std::string& prefab, std::string* error);
   // A prefab instanced live at the scene root (or under `parent`).

@@ -79,7 +79,6 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   // Indexed by interned message id; an empty call means no handler of that name.
   std::vector<MessageHandler> handlers;
-  std::vector<std::string> messageNames;
 
   const FieldInfo* FindField(std::string_view field) const;
   const MessageHandler* FindHandler(int messageId) const {
@@ -315,7 +314,6 @@ template <class C>
 void TypeBuilder<C>::AddHandler(const std::string& name, MessageHandler handler) {
   int id = TypeRegistry::InternMessage(name);
   if (static_cast<int>(info_.handlers.size()) <= id) info_.handlers.resize(id + 1);
-  if (!info_.handlers[id].call) info_.messageNames.push_back(name);
   info_.handlers[id] = std::move(handler);
 }
 
@@ -337,7 +335,6 @@ TypeBuilder<C>& TypeBuilder<C>::Inherit() {
       info_.handlers[id] = base->handlers[id];
     }
   }
-  for (const std::string& n : base->messageNames) info_.messageNames.push_back(n);
   return *this;
 }
 
