@@ -737,7 +737,6 @@ void Engine::Frame(double unscaledDeltaSeconds) {
   RunHook(kHookUpdate);
   RunRoutines();
   RunHook(kHookLateUpdate);
-  if (render_) render_();
   RunGui();
   if (postGui_) postGui_();
   if (present_) present_();

@@ -177,10 +177,10 @@ class Engine {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
-  // The backends plug in here: physics after each FixedUpdate pass, 3D drawing before the GUI
-  // pass, presenting after it.
+  // The backends plug in here: physics after each FixedUpdate pass; presenting after the GUI
+  // pass, where the window draws the 3D world, the widgets and the recorded GUI pass in that
+  // order, so what is on screen is layered as the frame order says.
   void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
-  void SetRender(std::function<void()> render) { render_ = std::move(render); }
   void SetPresent(std::function<void()> present) { present_ = std::move(present); }
   // Runs after the GUI pass, before presenting: the retained widgets take the pointer release
   // that no immediate-mode button claimed.
@@ -257,7 +257,6 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Gui> gui_;
   std::function<void(float)> physicsStep_;
-  std::function<void()> render_;
   std::function<void()> present_;
   std::function<void()> postGui_;
   std::vector<std::function<void(GameObject*)>> freedListeners_;
