@@ -90,12 +90,6 @@ class LapsTest : public test_support::GameTest {
   bool Collected() const { return !pickup->myEffect->activeSelf(); }
 
   const std::vector<Asset> kFinalLap{{"audio/final-lap"}, {"audio/go"}, {"audio/beep"}};
-  // The one-shots a source played since the last look.
-  std::vector<OneShot> Heard(AudioSource* source) {
-    return source->OneShotsSince(&cursors[source]);
-  }
-
-  std::map<AudioSource*, std::uint64_t> cursors;
   Engine engine;
   Label* lapLabel = nullptr;
   CarLaps* laps = nullptr;

@@ -90,12 +90,6 @@ class NitroTest : public test_support::GameTest {
   const Asset kBoost{"audio/nitro"};
   const Asset kEmpty{"audio/click"};
   const Asset kPickup{"audio/pickup"};
-  // The one-shots a source played since the last look.
-  std::vector<OneShot> Heard(AudioSource* source) {
-    return source->OneShotsSince(&cursors[source]);
-  }
-
-  std::map<AudioSource*, std::uint64_t> cursors;
   Engine engine;
   NitroProbe* probe = nullptr;
   Sprite* bar = nullptr;

@@ -25,29 +25,21 @@
 #include "race/RaceRegistry.h"
 #include "race/RaceTimer.h"
 #include "state/GameManager.h"
+#include "support/GameTest.h"
 
 namespace cw {
 namespace {
 
-class TrackScenesTest : public ::testing::Test {
+class TrackScenesTest : public test_support::GameTest {
  protected:
-  static void SetUpTestSuite() {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    RegisterVehicleComponents();
-    RegisterRaceCarHooks();
-    RegisterRaceComponents();
-  }
   void SetUp() override {
-    store = SettingsStore::InMemory();
-    Prefs::Use(store.get());
-    GameManager::ResetForNewLaunch();
+    GameTest::SetUp();
     engine.SetSceneSource(&loader);
     PhysicsWorld::Install(engine);
   }
   void TearDown() override {
     CarActivator::PlayerIndex = 0;
-    Prefs::Use(nullptr);
+    GameTest::TearDown();
   }
 
   RaceCarController* Car(const char* tag) {
@@ -55,7 +47,6 @@ class TrackScenesTest : public ::testing::Test {
     return car ? car->GetComponent<RaceCarController>() : nullptr;
   }
 
-  std::unique_ptr<SettingsStore> store;
   SceneLoader loader{{CW_BUILTIN_ASSETS}};
   Engine engine;
 };

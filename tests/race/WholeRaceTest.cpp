@@ -55,9 +55,6 @@ class WholeRaceTest : public ::testing::TestWithParam<const char*> {
   static void SetUpTestSuite() {
     RegisterEngineComponents();
     RegisterGameComponents();
-    RegisterVehicleComponents();
-    RegisterRaceCarHooks();
-    RegisterRaceComponents();
   }
   void SetUp() override {
     GameManager::ResetForNewLaunch();

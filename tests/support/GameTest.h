@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/GameRegistry.h"
 #include "platform/EngineComponents.h"
 #include "platform/SettingsStore.h"
+#include "platform/components/AudioSource.h"
 #include "state/GameManager.h"
 
 namespace cw::test_support {
@@ -25,7 +29,15 @@ class GameTest : public ::testing::Test {
   }
   void TearDown() override { Prefs::Use(nullptr); }
 
+  // The one-shots a source played since the test last looked at it.
+  std::vector<OneShot> Heard(AudioSource* source) {
+    return source->OneShotsSince(&cursors_[source]);
+  }
+
   std::unique_ptr<SettingsStore> store = SettingsStore::InMemory();
+
+ private:
+  std::map<AudioSource*, std::uint64_t> cursors_;
 };
 
 }  // namespace cw::test_support
