@@ -533,15 +533,22 @@ void Engine::FlushDestroys() {
       gui_->Forget(c);
     }
     CompactHookLists();
+    // One pass over the scene's reference fields for all of this round's components.
+    std::vector<std::unique_ptr<Component>> doomed;
     for (Component* c : components) {
       GameObject* owner = c->gameObject_;
       auto it = std::find_if(owner->components_.begin(), owner->components_.end(),
                              [c](const auto& p) { return p.get() == c; });
       if (it == owner->components_.end()) continue;
-      std::unique_ptr<Component> doomed = std::move(*it);
+      doomed.push_back(std::move(*it));
       owner->components_.erase(it);
-      ClearReferencesTo({}, {doomed.get()});
     }
+    if (!doomed.empty()) {
+      std::vector<const Component*> dying;
+      for (const auto& c : doomed) dying.push_back(c.get());
+      ClearReferencesTo({}, dying);
+    }
+    doomed.clear();
 
     std::vector<GameObject*> objects = std::move(destroyQueue_);
     destroyQueue_.clear();

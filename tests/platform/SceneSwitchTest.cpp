@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -17,8 +18,11 @@ class Ticker : public Component {
  public:
   int updates = 0;
   GameObject* other = nullptr;
+  std::vector<Ticker*> peers;
   void Update() override { ++updates; }
-  static void Reflect(TypeBuilder<Ticker>& t) { t.Field("other", &Ticker::other); }
+  static void Reflect(TypeBuilder<Ticker>& t) {
+    t.Field("other", &Ticker::other).Field("peers", &Ticker::peers);
+  }
 };
 
 // Scenes built by functions; a scene can be made to block until the test lets it finish, to
@@ -127,6 +131,25 @@ TEST_F(SceneSwitchTest, DestroyedObjectsVanishFromReferenceFields) {
   EXPECT_NE(ticker->other, nullptr);  // until the end of the frame
   engine.Frame();
   EXPECT_EQ(ticker->other, nullptr);
+}
+
+TEST_F(SceneSwitchTest, DestroyedComponentsVanishFromReferenceListsAndTheirObjectsStay) {
+  GameObject* watcher = engine.CreateObject("Watcher");
+  auto* ticker = static_cast<Ticker*>(
+      watcher->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("SwitchTicker"))));
+  GameObject* crowd = engine.CreateObject("Crowd");
+  for (int i = 0; i < 3; ++i)
+    ticker->peers.push_back(static_cast<Ticker*>(
+        crowd->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("SwitchTicker")))));
+  Destroy(ticker->peers[0]);
+  Destroy(ticker->peers[2]);
+  engine.Frame();
+  ASSERT_EQ(ticker->peers.size(), 3u);
+  EXPECT_EQ(ticker->peers[0], nullptr);
+  EXPECT_NE(ticker->peers[1], nullptr);
+  EXPECT_EQ(ticker->peers[2], nullptr);
+  EXPECT_EQ(crowd->components().size(), 1u);
+  EXPECT_EQ(engine.FindPath("Crowd"), crowd);
 }
 
 }  // namespace
