@@ -93,6 +93,15 @@ class GameObject {
     return nullptr;
   }
 
+  // Depth first, this object before its children, skipping destroyed and inactive branches:
+  // the order in which the scene's objects draw, sound and stack.
+  template <class F>
+  void VisitActive(F&& visit) const {
+    if (destroyPending_ || !activeSelf_) return;
+    visit(*this);
+    for (const auto& c : children_) c->VisitActive(visit);
+  }
+
   // Named messages to the components of this object (see Engine::SendMessage).
   void SendMessage(std::string_view message, bool required = true);
   void SendMessage(std::string_view message, int argument, bool required = true);

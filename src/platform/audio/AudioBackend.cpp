@@ -23,13 +23,6 @@ namespace {
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 4.0f;
 
-template <class F>
-void Walk(const GameObject& o, F&& visit) {
-  if (o.isDestroyed() || !o.activeSelf()) return;
-  visit(o);
-  for (const auto& c : o.children()) Walk(*c, visit);
-}
-
 }  // namespace
 
 struct AudioBackend::Impl {
@@ -222,7 +215,7 @@ struct AudioBackend::Impl {
     if (live()) alcMakeContextCurrent(context);
     HoldForPause(AudioSource::globalPaused());
     for (const auto& root : engine.roots()) {
-      Walk(*root, [&](const GameObject& o) {
+      root->VisitActive([&](const GameObject& o) {
         for (AudioSource* a : o.GetComponents<AudioSource>())
           if (a->isActiveAndEnabled()) Follow(*a);
       });

@@ -146,14 +146,6 @@ Vector2 AlignmentFraction(TextAnchor a) {
   return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-// Depth first, parents before children, skipping inactive branches: the order widgets stack.
-template <class F>
-void Walk(const GameObject& o, F&& visit) {
-  if (o.isDestroyed() || !o.activeSelf()) return;
-  visit(o);
-  for (const auto& c : o.children()) Walk(*c, visit);
-}
-
 }  // namespace
 
 struct Renderer::Impl {
@@ -506,7 +498,7 @@ struct Renderer::Impl {
 
   void Collect(Engine& engine, SceneLists& out) {
     for (const auto& root : engine.roots()) {
-      Walk(*root, [&](const GameObject& o) {
+      root->VisitActive([&](const GameObject& o) {
         for (const auto& c : o.components()) {
           Component* comp = c.get();
           if (!comp->isActiveAndEnabled()) continue;
@@ -937,7 +929,7 @@ struct Renderer::Impl {
     float scale = UiLayout::Scale(sw, sh);
     const Color copper = {0.85f, 0.48f, 0.25f, 1};
     for (const auto& root : engine.roots()) {
-      Walk(*root, [&](const GameObject& o) {
+      root->VisitActive([&](const GameObject& o) {
         bool pictured = false;
         for (const auto& c : o.components()) {
           if (!c->isActiveAndEnabled()) continue;
