@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "packages/vehicle/VehicleController.h"
+#include "packages/vehicle/VehiclePackage.h"
+#include "packages/vehicle/VehicleWheel.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/GameObject.h"
@@ -10,9 +13,6 @@
 #include "platform/components/Rigidbody.h"
 #include "platform/physics/BareVehicleWorld.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleRegistry.h"
-#include "platform/vehicle/VehicleWheel.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void AddCar(Engine& engine, int index) {
 // step with its syncing and callbacks, and their Update placing the wheels.
 void BM_EngineStepWithCars(benchmark::State& state) {
   RegisterEngineComponents();
-  RegisterVehicleComponents();
+  RegisterVehiclePackage();
   Engine::Options options;
   options.frameTime = 0.02;
   Engine engine(options);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameRegistry.h"
+#include "packages/vehicle/AIDriver.h"
 #include "platform/Driver.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -24,7 +25,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiInput.h"
-#include "platform/vehicle/AIDriver.h"
 #include "platform/window/WindowPresenter.h"
 
 namespace cw {

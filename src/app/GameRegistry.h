@@ -2,8 +2,8 @@
 
 namespace cw {
 
-// Adds every game component class and process-wide field to the registries. Called once at
-// start-up after RegisterEngineComponents().
+// Adds every component class and process-wide field of the engine, the packages and the game
+// to the registries. Safe to call again.
 void RegisterGameComponents();
 
 }  // namespace cw

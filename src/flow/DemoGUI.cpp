@@ -5,7 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
-#include "race/CarActivator.h"
+#include "state/HandOver.h"
 
 namespace cw {
 
@@ -37,7 +37,7 @@ void DemoGUI::OnGUI() {
 }
 
 void DemoGUI::Choose(int index) {
-  CarActivator::PlayerIndex = index;
+  HandOver::PlayerIndex = index;
   SceneManager::LoadScene("Level");
 }
 

@@ -1,13 +1,8 @@
 #include "flow/LoadLevel.h"
 
 #include "platform/Engine.h"
-#include "platform/StaticFields.h"
 
 namespace cw {
-
-void LoadLevel::RegisterStatics() {
-  StaticFields::Register("LoadLevel.LevelName", &LevelName);
-}
 
 void LoadLevel::Start() {
   StartRoutine(LoadTarget());

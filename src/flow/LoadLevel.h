@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "state/HandOver.h"
 
 namespace cw {
 
@@ -11,11 +12,9 @@ namespace cw {
 class LoadLevel : public Component {
  public:
   // The scene the loading scene loads next; kept across scene loads until a caller sets it.
-  static inline std::string LevelName;
+  static inline std::string& LevelName = HandOver::LevelName;
 
   void Start() override;
-
-  static void RegisterStatics();
 
  private:
   Routine LoadTarget();

@@ -22,38 +22,38 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextMesh.h"
 #include "platform/ui/Toggle.h"
-#include "platform/vehicle/VehicleRegistry.h"
 
 namespace cw {
 
 void RegisterEngineComponents() {
-  // Label before the classes that point at one, so their reference fields name it in errors.
-  TypeRegistry::Add<Label>("Label");
-  TypeRegistry::Add<Sprite>("Sprite");
-  TypeRegistry::Add<Button>("Button");
-  TypeRegistry::Add<Toggle>("Toggle");
-  TypeRegistry::Add<Slider>("Slider");
-  TypeRegistry::Add<Image>("Image");
-  TypeRegistry::Add<TextInput>("TextInput");
-  TypeRegistry::Add<FloatingText>("FloatingText");
-  TypeRegistry::Add<TextMesh>("TextMesh");
+  static const bool registered = [] {
+    // Label before the classes that point at one, so their reference fields name it in errors.
+    TypeRegistry::Add<Label>("Label");
+    TypeRegistry::Add<Sprite>("Sprite");
+    TypeRegistry::Add<Button>("Button");
+    TypeRegistry::Add<Toggle>("Toggle");
+    TypeRegistry::Add<Slider>("Slider");
+    TypeRegistry::Add<Image>("Image");
+    TypeRegistry::Add<TextInput>("TextInput");
+    TypeRegistry::Add<FloatingText>("FloatingText");
+    TypeRegistry::Add<TextMesh>("TextMesh");
 
-  TypeRegistry::Add<KeyBinding>("KeyBinding");
+    TypeRegistry::Add<KeyBinding>("KeyBinding");
 
-  TypeRegistry::Add<Camera>("Camera");
-  TypeRegistry::Add<AudioListener>("AudioListener");
-  TypeRegistry::Add<Light>("Light");
-  TypeRegistry::Add<MeshRenderer>("MeshRenderer");
-  TypeRegistry::Add<AudioSource>("AudioSource");
-  TypeRegistry::Add<Rigidbody>("Rigidbody");
-  TypeRegistry::Add<BoxCollider>("BoxCollider");
-  TypeRegistry::Add<SphereCollider>("SphereCollider");
-  TypeRegistry::Add<CapsuleCollider>("CapsuleCollider");
-  TypeRegistry::Add<MeshCollider>("MeshCollider");
-  TypeRegistry::Add<NavMeshAgent>("NavMeshAgent");
-
-  // The vehicle package's classes point at the bodies and cameras above.
-  RegisterVehicleComponents();
+    TypeRegistry::Add<Camera>("Camera");
+    TypeRegistry::Add<AudioListener>("AudioListener");
+    TypeRegistry::Add<Light>("Light");
+    TypeRegistry::Add<MeshRenderer>("MeshRenderer");
+    TypeRegistry::Add<AudioSource>("AudioSource");
+    TypeRegistry::Add<Rigidbody>("Rigidbody");
+    TypeRegistry::Add<BoxCollider>("BoxCollider");
+    TypeRegistry::Add<SphereCollider>("SphereCollider");
+    TypeRegistry::Add<CapsuleCollider>("CapsuleCollider");
+    TypeRegistry::Add<MeshCollider>("MeshCollider");
+    TypeRegistry::Add<NavMeshAgent>("NavMeshAgent");
+    return true;
+  }();
+  (void)registered;
 }
 
 }  // namespace cw

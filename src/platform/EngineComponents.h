@@ -3,7 +3,8 @@
 namespace cw {
 
 // Adds the engine's own component classes (widgets, camera, lights, audio sources, physics
-// bodies ...) to the type registry. Called once at start-up, before any scene is built.
+// bodies ...) to the type registry. Safe to call more than once;
+// every layer above calls it first.
 void RegisterEngineComponents();
 
 }  // namespace cw

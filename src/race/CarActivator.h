@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "state/HandOver.h"
 
 namespace cw {
 
@@ -10,10 +11,8 @@ namespace cw {
 // track scene; the activation itself arrives with the race start.
 class CarActivator : public Component {
  public:
-  static inline std::int32_t PlayerIndex = 0;
-  static inline std::int32_t EnemyIndex = 0;
-
-  static void RegisterStatics();
+  static inline std::int32_t& PlayerIndex = HandOver::PlayerIndex;
+  static inline std::int32_t& EnemyIndex = HandOver::EnemyIndex;
 };
 
 }  // namespace cw

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "packages/vehicle/ChaseCamera.h"
 #include "platform/Routine.h"
 #include "platform/TypeRegistry.h"
-#include "platform/vehicle/ChaseCamera.h"
 
 namespace cw {
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "packages/racepos/PositionSensor.h"
+#include "packages/racepos/RaceTracker.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/racepos/PositionSensor.h"
-#include "platform/racepos/RaceTracker.h"
 
 namespace cw {
 

@@ -1,9 +1,9 @@
 #include "race/LapDisplay.h"
 
+#include "packages/racepos/CarLaps.h"
+#include "packages/racepos/CarPosition.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/racepos/CarLaps.h"
-#include "platform/racepos/CarPosition.h"
 #include "platform/ui/Label.h"
 
 namespace cw {

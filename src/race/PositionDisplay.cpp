@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "packages/racepos/CarPosition.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/racepos/CarPosition.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 

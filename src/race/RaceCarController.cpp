@@ -1,12 +1,11 @@
 #include "race/RaceCarController.h"
 
+#include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/components/Camera.h"
-#include "platform/vehicle/AIDriver.h"
-#include "platform/vehicle/VehicleRegistry.h"
 #include "race/CarCamera.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
@@ -96,12 +95,6 @@ void RaceCarController::SendToMainCameraRoot(const char* message) {
     return;
   }
   camera->gameObject()->root()->SendMessage(message);
-}
-
-void RegisterRaceCarHooks() {
-  RegisterVehicleComponents();
-  TypeRegistry::Add<RaceCarController>("RaceCarController");
-  TypeRegistry::Add<CarCamera>("CarCamera");
 }
 
 }  // namespace cw

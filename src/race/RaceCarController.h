@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "packages/vehicle/VehicleController.h"
 #include "platform/TypeRegistry.h"
-#include "platform/vehicle/VehicleController.h"
 
 namespace cw {
 
@@ -37,9 +37,5 @@ class RaceCarController : public VehicleController {
  private:
   void SendToMainCameraRoot(const char* message);
 };
-
-// Registers RaceCarController and CarCamera (after the vehicle package's own classes, which it
-// registers first).
-void RegisterRaceCarHooks();
 
 }  // namespace cw

@@ -1,8 +1,9 @@
 #include "race/RaceRegistry.h"
 
+#include "packages/track/TrackPackage.h"
+#include "packages/vehicle/VehiclePackage.h"
 #include "platform/TypeRegistry.h"
-#include "platform/racepos/RacePositionComponents.h"
-#include "platform/track/TrackComponents.h"
+#include "race/CarCamera.h"
 #include "race/CarCheckpoint.h"
 #include "race/CollectNos.h"
 #include "race/FreeDriveCars.h"
@@ -13,35 +14,44 @@
 #include "race/NosButton.h"
 #include "race/NosManager.h"
 #include "race/PositionDisplay.h"
+#include "race/RaceCarController.h"
 #include "race/RaceFlowStandIn.h"
 #include "race/RaceTimer.h"
 #include "race/RankedCars.h"
 #include "race/checkpoints.h"
+#include "state/StateRegistry.h"
 
 namespace cw {
 
 void RegisterRaceComponents() {
-  RegisterRacePositionComponents();
-  RegisterTrackComponents();
+  static const bool registered = [] {
+    RegisterStateComponents();
+    RegisterVehiclePackage();
+    RegisterTrackPackage();
 
-  CarCheckpoint::RegisterStatics();
-  checkpoints::RegisterStatics();
+    CarCheckpoint::RegisterStatics();
+    checkpoints::RegisterStatics();
 
-  // Classes that others point at come first, so reference fields name them in errors.
-  TypeRegistry::Add<RaceTimer>("RaceTimer");
-  TypeRegistry::Add<NosManager>("NosManager");
-  TypeRegistry::Add<CollectNos>("CollectNos");
-  TypeRegistry::Add<NosButton>("NosButton");
-  TypeRegistry::Add<LapDisplay>("LapDisplay");
-  TypeRegistry::Add<PositionDisplay>("PositionDisplay");
-  TypeRegistry::Add<LapFinished>("LapFinished");
-  TypeRegistry::Add<LapSound>("LapSound");
-  TypeRegistry::Add<CarCheckpoint>("CarCheckpoint");
-  TypeRegistry::Add<checkpoints>("checkpoints");
-  TypeRegistry::Add<GetSensorData>("GetSensorData");
-  TypeRegistry::Add<RankedCars>("RankedCars");
-  TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
-  TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
+    TypeRegistry::Add<RaceCarController>("RaceCarController");
+    TypeRegistry::Add<CarCamera>("CarCamera");
+    // Classes that others point at come first, so reference fields name them in errors.
+    TypeRegistry::Add<RaceTimer>("RaceTimer");
+    TypeRegistry::Add<NosManager>("NosManager");
+    TypeRegistry::Add<CollectNos>("CollectNos");
+    TypeRegistry::Add<NosButton>("NosButton");
+    TypeRegistry::Add<LapDisplay>("LapDisplay");
+    TypeRegistry::Add<PositionDisplay>("PositionDisplay");
+    TypeRegistry::Add<LapFinished>("LapFinished");
+    TypeRegistry::Add<LapSound>("LapSound");
+    TypeRegistry::Add<CarCheckpoint>("CarCheckpoint");
+    TypeRegistry::Add<checkpoints>("checkpoints");
+    TypeRegistry::Add<GetSensorData>("GetSensorData");
+    TypeRegistry::Add<RankedCars>("RankedCars");
+    TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
+    TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
+    return true;
+  }();
+  (void)registered;
 }
 
 }  // namespace cw

@@ -2,9 +2,9 @@
 
 namespace cw {
 
-// Adds the race's component classes (clock, laps, position, nitro, checkpoints, the track
-// builder and the race-position package they stand on) and their process-wide fields to the
-// registries. Called once at start-up after RegisterEngineComponents().
+// Adds the race's component classes (car hooks, clock, laps, position, nitro, checkpoints) and
+// their process-wide fields to the registries, after the state layer and the vehicle, track and
+// race-position packages they stand on. Safe to call again.
 void RegisterRaceComponents();
 
 }  // namespace cw

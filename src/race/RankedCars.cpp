@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "packages/racepos/CarPosition.h"
+#include "packages/racepos/RaceTracker.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/racepos/CarPosition.h"
-#include "platform/racepos/RaceTracker.h"
 #include "state/GameManager.h"
 
 namespace cw {

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/window/PngReader.h"
 #include "support/DriveProgram.h"
+#include "support/PngReader.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/window/PngReader.h"
 #include "support/DriveProgram.h"
+#include "support/PngReader.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/components/Camera.h"
 #include "race/CarCamera.h"
 #include "race/RaceCarController.h"
+#include "race/RaceRegistry.h"
 
 namespace cw {
 namespace {
@@ -17,7 +18,7 @@ class CarCameraTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterEngineComponents();
-    RegisterRaceCarHooks();
+    RegisterRaceComponents();
   }
   void SetUp() override {
     auto rig = std::make_unique<GameObject>("CameraRig");

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/GameRegistry.h"
+#include "packages/racepos/CarLaps.h"
+#include "packages/racepos/CarPosition.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/GameObject.h"
@@ -14,8 +16,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/BoxCollider.h"
-#include "platform/racepos/CarLaps.h"
-#include "platform/racepos/CarPosition.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "race/CollectNos.h"

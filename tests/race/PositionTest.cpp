@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "app/GameRegistry.h"
+#include "packages/racepos/CarLaps.h"
+#include "packages/racepos/CarPosition.h"
+#include "packages/racepos/PositionSensor.h"
+#include "packages/racepos/RaceTracker.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/racepos/CarLaps.h"
-#include "platform/racepos/CarPosition.h"
-#include "platform/racepos/PositionSensor.h"
-#include "platform/racepos/RaceTracker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "race/GetSensorData.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Input.h"
@@ -12,10 +13,10 @@
 #include "platform/components/AudioSource.h"
 #include "platform/components/Camera.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/AIDriver.h"
-#include "platform/vehicle/TestCar.h"
 #include "race/CarCamera.h"
 #include "race/RaceCarController.h"
+#include "race/RaceRegistry.h"
+#include "support/TestCar.h"
 
 namespace cw {
 namespace {
@@ -24,7 +25,7 @@ class RaceCarControllerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterEngineComponents();
-    RegisterRaceCarHooks();
+    RegisterRaceComponents();
   }
   void SetUp() override {
     Prefs::Use(store.get());

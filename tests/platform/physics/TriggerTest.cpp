@@ -9,8 +9,8 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/components/SphereCollider.h"
-#include "platform/physics/EventLog.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/EventLog.h"
 
 namespace cw {
 namespace {

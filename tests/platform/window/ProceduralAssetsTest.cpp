@@ -8,7 +8,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Png.h"
 #include "platform/render/TextureBuilder.h"
-#include "platform/window/PngReader.h"  // the test reader beside this file
+#include "support/PngReader.h"  // the test reader beside this file
 
 namespace cw {
 namespace {

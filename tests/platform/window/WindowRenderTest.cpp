@@ -22,8 +22,8 @@
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Label.h"
-#include "platform/window/PngReader.h"  // the test reader beside this file
 #include "platform/window/Window.h"
+#include "support/PngReader.h"  // the test reader beside this file
 
 namespace cw {
 namespace {

@@ -1,0 +1,25 @@
+#include "packages/racepos/RacePositionPackage.h"
+
+#include "packages/racepos/CarLaps.h"
+#include "packages/racepos/CarPosition.h"
+#include "packages/racepos/PositionSensor.h"
+#include "packages/racepos/RaceTracker.h"
+#include "platform/EngineComponents.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+void RegisterRacePositionPackage() {
+  static const bool registered = [] {
+    RegisterEngineComponents();
+    // The tracker last, so that its reference fields name the classes they point at in errors.
+    TypeRegistry::Add<PositionSensor>("PositionSensor");
+    TypeRegistry::Add<CarLaps>("CarLaps");
+    TypeRegistry::Add<CarPosition>("CarPosition");
+    TypeRegistry::Add<RaceTracker>("RaceTracker");
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace cw

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "packages/track/CentreLine.h"
+#include "packages/track/TrackData.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class GameObject;
+class RaceTracker;
+
+// Builds a track from assets/tracks/<track>.json when it is created: the road (its mesh and
+// the same triangles as its collider), ground, barriers, scenery and light, the waypoint ring
+// "WayPoint Container", the numbered sensor rows under the tracker, the checkpoints, the nitro
+// pickups, the start grid and named places for trigger zones. Everything is laid by distance
+// along the centre line from the start line, in driving order.
+//
+// The game's behaviour comes in through prefabs: each sensor row, checkpoint and pickup is an
+// instance of the prefab named here (a plain object when none is). What a scene editor would
+// drag by hand is handed over by field name: the checkpoints go into the object-list field
+// `checkpointsField` of every component of `checkpointsTo`, the pickups into `pickupsField` of
+// `pickupsTo`, and each pickup's reference `pickupLink` ("Type.field") is pointed at
+// `pickupsTo`. A name that fits no field is logged and that hand-over skipped.
+class TrackBuilder : public Component {
+ public:
+  std::string track;
+  RaceTracker* tracker = nullptr;    // the sensor rows are built under its object
+  GameObject* playerGrid = nullptr;  // the player's car holder, put on the grid
+  GameObject* rivalGrid = nullptr;   // the rival's
+  std::string sensorRowPrefab;
+  std::string checkpointPrefab;
+  std::string pickupPrefab;
+  std::vector<Component*> checkpointsTo;
+  std::string checkpointsField;
+  Component* pickupsTo = nullptr;
+  std::string pickupsField;
+  std::string pickupLink;
+
+  // Metres between two points of the centre line, and between two waypoints.
+  static constexpr float kStep = 3.0f;
+  static constexpr float kWaypointSpacing = 9.0f;
+  // How far behind the start line the grid stands.
+  static constexpr float kGridBack = 10.0f;
+
+  void Awake() override;
+  // Builds everything, once; false (and an error line) when the track cannot be read.
+  bool Build();
+
+  bool built() const { return line_ != nullptr; }
+  const TrackData& data() const { return data_; }
+  const CentreLine* line() const { return line_.get(); }
+  // Distance along the centre line of a share of the lap after the start line.
+  float DistanceAt(float share) const;
+
+  static void Reflect(TypeBuilder<TrackBuilder>& t);
+
+ private:
+  bool Read();
+  void LightAndSky();
+  void Ground();
+  void Road();
+  void Barriers();
+  void Waypoints();
+  void SensorRows();
+  void Checkpoints();
+  void Pickups();
+  void Grid();
+  void Places();
+  void Scenery();
+
+  // An empty object under the track's, for one kind of built thing.
+  GameObject* Group(const std::string& name);
+  // An instance of the prefab (a plain object when the name is empty or the prefab fails).
+  std::unique_ptr<GameObject> Instance(const std::string& prefab, const std::string& name);
+  // A spot on the road: position and rotation along the driving direction.
+  void Place(GameObject& object, float distance, float offset, float lift = 0.0f) const;
+  void HandOver(Component* owner, const std::string& field, const std::vector<GameObject*>& items,
+                const char* what);
+  void Link(GameObject& item, const std::string& typeAndField, Component* target);
+
+  TrackData data_;
+  std::unique_ptr<CentreLine> line_;
+  float startDistance_ = 0.0f;
+};
+
+}  // namespace cw
