@@ -1,5 +1,8 @@
 #include "platform/Transform.h"
 
+#include <atomic>
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
@@ -11,20 +14,63 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
+namespace {
+std::uint64_t NextStamp() {
+  // Only the main thread and the background scene builder compute world values, on objects of
+  // their own; the counter is shared, so it is atomic.
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool Transform::Fresh(const Transform* p, const World* pw) const {
+  const World& w = world_;
+  return w.stamp != 0 && w.parent == p && (!pw || w.parentStamp == pw->stamp) &&
+         Same(w.fromPosition, localPosition) && Same(w.fromRotation, localRotation) &&
+         Same(w.fromScale, localScale);
+}
+
+const Transform::World& Transform::world() const {
+  const Transform* p = parent();
+  const World* pw = p ? &p->world() : nullptr;
+  if (Fresh(p, pw)) return world_;
+  World& w = world_;
+  w.parent = p;
+  w.parentStamp = pw ? pw->stamp : 0;
+  w.fromPosition = localPosition;
+  w.fromRotation = localRotation;
+  w.fromScale = localScale;
   Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                   glm::scale(Matrix4(1.0f), localScale);
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  w.matrix = pw ? pw->matrix * local : local;
+  w.position = pw ? Vector3(pw->matrix * Vector4(localPosition, 1.0f)) : localPosition;
+  w.rotation = pw ? pw->rotation * localRotation : localRotation;
+  w.scale = pw ? pw->scale * localScale : localScale;
+  w.haveInverse = false;
+  w.stamp = NextStamp();
+  return w;
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+  return world().matrix;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  const World& w = world();
+  if (!w.haveInverse) {
+    world_.inverse = glm::inverse(w.matrix);
+    world_.haveInverse = true;
+  }
+  return world_.inverse;
 }
 
 Vector3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return world().position;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -33,8 +79,7 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  return world().rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -43,8 +88,7 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+  return world().scale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Math.h"
 
 namespace cw {
@@ -7,7 +9,9 @@ namespace cw {
 class GameObject;
 
 // Position, rotation and scale of one object relative to its parent. World values are computed
-// from the parent chain on demand: scenes are shallow and most objects never move.
+// from the parent chain on demand and kept until the local values or the parent's world values
+// change: most objects never move, and a race reads the same waypoints and colliders every step.
+// The local values stay plain fields, so the cache checks them by value at each read.
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -48,7 +52,27 @@ class Transform {
   void LookAt(Vector3 worldTarget, Vector3 worldUp = {0, 1, 0});
 
  private:
+  // World values and what they were made from: the local values bit for bit, the parent and
+  // the stamp of the parent's own world values. Stamps are unique across all transforms.
+  struct World {
+    std::uint64_t stamp = 0;  // 0: never computed
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    Vector3 fromPosition{0};
+    Quaternion fromRotation = math::Identity();
+    Vector3 fromScale{0};
+    Matrix4 matrix{1.0f};
+    Vector3 position{0};
+    Quaternion rotation = math::Identity();
+    Vector3 scale{1};
+    bool haveInverse = false;
+    Matrix4 inverse{1.0f};
+  };
+  const World& world() const;
+  bool Fresh(const Transform* p, const World* pw) const;
+
   GameObject* owner_;
+  mutable World world_;
 };
 
 }  // namespace cw

@@ -1,0 +1,59 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameRegistry.h"
+#include "packages/racepos/CarLaps.h"
+#include "packages/vehicle/AIDriver.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "state/GameManager.h"
+#include "state/HandOver.h"
+
+namespace {
+
+// A whole headless two-lap race under the autopilot, from the scene load until both cars have
+// finished. The counter "realtime" is how many times faster than real time the race ran.
+void BM_HeadlessRace(benchmark::State& state, const char* scene) {
+  cw::RegisterGameComponents();
+  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    cw::Random::InitState(7);
+    cw::GameManager::GameType = cw::GameManager::kMission;
+    cw::HandOver::PlayerIndex = 2;
+    cw::AIDriver::autopilot = true;
+    std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
+    cw::Prefs::Use(store.get());
+    cw::Engine engine;
+    engine.SetSceneSource(&loader);
+    cw::PhysicsWorld::Install(engine);
+    std::string error;
+    if (!engine.LoadSceneNow(scene, &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    const auto* player = engine.FindWithTag("Player")->GetComponent<cw::CarLaps>();
+    const auto* rival = engine.FindWithTag("Enemy")->GetComponent<cw::CarLaps>();
+    while (engine.time() < 300 && !(player->finished && rival->finished)) engine.Frame();
+    gameSeconds += engine.time();
+    cw::Prefs::Use(nullptr);
+  }
+  cw::AIDriver::autopilot = false;
+  cw::HandOver::PlayerIndex = 0;
+  state.counters["realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+
+#define CW_RACE_BENCH(name) \
+  BENCHMARK_CAPTURE(BM_HeadlessRace, name, #name)->Unit(benchmark::kMillisecond)
+CW_RACE_BENCH(Track1);
+CW_RACE_BENCH(NewLevel);
+CW_RACE_BENCH(Dunes);
+CW_RACE_BENCH(Level);
+
+}  // namespace
