@@ -34,8 +34,8 @@ struct DrawItem {
   Rect uv{0, 0, 1, 1};
   QuadFit fit = QuadFit::Stretch;
   // Text: white glyphs tinted by the colour, `size` pixels, placed in the rectangle by
-  // `alignment` (fractions 0, 0.5, 1 across and down), wrapped at the rectangle's width when
-  // `wrap` is set and the line is too long, and always at line breaks.
+  // `alignment` (fractions across and down: 0 left or top, 1 right or bottom), wrapped at the
+  // rectangle's width when `wrap` is set and the line is too long, and always at line breaks.
   std::string text;
   int size = 0;
   Vector2 alignment{0, 0};
@@ -52,6 +52,7 @@ class DrawList {
   void Sliced(const Rect& rect, std::string texture, Color color);
   // A texture over the rectangle by `fit` (Fit, Crop, or either stretch).
   void Image(const Rect& rect, std::string texture, Color color, QuadFit fit);
+  // Empty text adds nothing.
   void Text(const Rect& rect, std::string text, int size, Vector2 alignment, Color color,
             bool wrap = true);
   // Clips what follows to the rectangle (within any clip already pushed) until the pop.

@@ -56,7 +56,8 @@ struct Theme {
   PanelLook guiButton = {{0.22f, 0.22f, 0.22f, 0.9f}, 6.0f, 1.0f, {0.58f, 0.58f, 0.58f, 1.0f}};
   // The GUI's text size where a style says 0.
   int guiFontSize = 16;
-  // A TrueType file for all text; empty for the engine's (COPPERWAVE_FONT, else DejaVu Sans).
+  // A TrueType file for all text; empty for DejaVu Sans. COPPERWAVE_FONT, where it is set,
+  // wins over both, for a machine that lacks the file.
   std::string font;
 
   // Colour names the asset names may use besides the engine's own ("texture/icon/coin?color=
