@@ -2,6 +2,7 @@
 
 #include "platform/EngineComponents.h"
 #include "state/GameManager.h"
+#include "state/GameTheme.h"
 #include "state/HandOver.h"
 
 namespace cw {
@@ -11,6 +12,7 @@ void RegisterStateComponents() {
     RegisterEngineComponents();
     GameManager::RegisterStatics();
     HandOver::RegisterStatics();
+    GameTheme::Use();
     return true;
   }();
   (void)registered;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/ui/Theme.h"
+
 namespace cw {
 
 namespace {
@@ -111,15 +113,21 @@ const std::map<std::string, Color>& NamedColors() {
       {"orange", {1, 0.55f, 0.1f, 1}},
       {"cyan", {0, 1, 1, 1}},
       {"magenta", {1, 0, 1, 1}},
-      // The game's own palette: the copper accent and the night-blue panels of its menus.
-      {"copper", {0.85f, 0.48f, 0.25f, 1}},
-      {"night", {0.06f, 0.08f, 0.14f, 1}},
+      // Ground and sky, for scenery put together from names.
       {"asphalt", {0.18f, 0.18f, 0.2f, 1}},
       {"grass", {0.22f, 0.5f, 0.2f, 1}},
       {"sand", {0.82f, 0.72f, 0.5f, 1}},
       {"sky", {0.45f, 0.65f, 0.9f, 1}},
   };
   return table;
+}
+
+std::optional<Color> NamedColor(const std::string& name) {
+  if (auto it = NamedColors().find(name); it != NamedColors().end()) return it->second;
+  // A game's own colour names come with its theme.
+  const std::map<std::string, Color>& themed = Theme::Current().colors;
+  if (auto it = themed.find(name); it != themed.end()) return it->second;
+  return std::nullopt;
 }
 
 std::optional<Color> ParseColor(const std::string& text) {
@@ -135,7 +143,7 @@ std::optional<Color> ParseColor(const std::string& text) {
     }
     return Color{c[0], c[1], c[2], c[3]};
   }
-  if (auto it = NamedColors().find(text); it != NamedColors().end()) return it->second;
+  if (auto named = NamedColor(text)) return named;
   std::vector<std::string> parts = Split(text, ',');
   if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
   float c[4] = {1, 1, 1, 1};

@@ -27,10 +27,13 @@ struct AssetName {
   std::string String(const std::string& key, const std::string& fallback) const;
 };
 
-// "1,0,0,1" or "1,0,0" (0..1), "#ff8000" or "#ff800080", or a name ("red", "copper" ...).
+// "1,0,0,1" or "1,0,0" (0..1), "#ff8000" or "#ff800080", or a name (see NamedColor).
 std::optional<Color> ParseColor(const std::string& text);
-// The colour names that textures and materials share.
+// The engine's own colour names, which textures and materials share.
 const std::map<std::string, Color>& NamedColors();
+// An engine colour name, else one the theme in force adds (a game's palette); nothing when
+// neither knows it.
+std::optional<Color> NamedColor(const std::string& name);
 // "x,y,z;x,y,z;..." for curves.
 std::vector<Vector3> ParsePoints(const std::string& text);
 

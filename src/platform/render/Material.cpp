@@ -30,8 +30,8 @@ MaterialDesc BuildMaterial(const std::string& assetId, bool* known) {
   AssetName a = AssetName::Parse(assetId);
   MaterialDesc m;
   bool found = true;
-  if (auto it = NamedColors().find(a.name); it != NamedColors().end()) {
-    m.color = it->second;
+  if (auto named = NamedColor(a.name)) {
+    m.color = *named;
   } else if (a.name == "standard" || a.name == "default" || a.name.empty()) {
   } else if (a.name == "unlit") {
     m.color = Color::White();

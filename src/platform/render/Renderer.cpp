@@ -19,7 +19,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Light.h"
@@ -27,22 +26,16 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Shaders.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Sprite.h"
-#include "platform/ui/TextInput.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/TextMesh.h"
-#include "platform/ui/Toggle.h"
-#include "platform/ui/UiLayout.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/UiDrawing.h"
 
 namespace cw {
 
 namespace {
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kGuiDefaultFontSize = 16;
 constexpr int kShadowMapSize = 2048;
 // Unused text pictures are dropped after this many frames, once the cache is this big.
 constexpr std::uint64_t kTextMaxIdleFrames = 120;
@@ -131,19 +124,10 @@ Vector3 Rgb(Color c) {
   return {c.r, c.g, c.b};
 }
 
-Color Times(Color a, Color b) {
-  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 // Where a box of `size` sits in `rect` for one of the nine placements (fractions 0, .5, 1).
 Vector2 Place(const Rect& rect, Vector2 size, Vector2 fraction) {
   return {rect.x + (rect.width - size.x) * fraction.x,
           rect.y + (rect.height - size.y) * fraction.y};
-}
-
-Vector2 AlignmentFraction(TextAnchor a) {
-  int i = static_cast<int>(a);
-  return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
 }  // namespace
@@ -174,6 +158,9 @@ struct Renderer::Impl {
   bool ttfStarted = false;
   bool fontMissing = false;
   std::string fontPath = kDefaultFont;
+  std::uint64_t themeVersion = 0;
+  // Reused from frame to frame, so that its storage is.
+  DrawList overlayList;
   std::map<int, TTF_Font*> fonts;
   std::unordered_map<std::string, TextPicture> texts;
 
@@ -226,7 +213,8 @@ struct Renderer::Impl {
     glBindVertexArray(0);
 
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    if (const char* font = std::getenv("COPPERWAVE_FONT")) fontPath = font;
+    fontPath = FontPath();
+    themeVersion = Theme::version();
     if (TTF_Init() == 0) {
       ttfStarted = true;
     } else {
@@ -476,7 +464,7 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------ 3D
 
-  struct DrawItem {
+  struct SceneItem {
     const GpuMesh* mesh = nullptr;
     Matrix4 model{1.0f};
     Color color;
@@ -493,7 +481,7 @@ struct Renderer::Impl {
   struct SceneLists {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
-    std::vector<DrawItem> items;
+    std::vector<SceneItem> items;
   };
 
   void Collect(Engine& engine, SceneLists& out) {
@@ -518,8 +506,8 @@ struct Renderer::Impl {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   }
 
-  DrawItem MeshItem(const GameObject& o, const MeshRenderer& mr) {
-    DrawItem item;
+  SceneItem MeshItem(const GameObject& o, const MeshRenderer& mr) {
+    SceneItem item;
     item.mesh = &Mesh(mr.mesh.empty() ? std::string("mesh/box") : mr.mesh.id);
     item.model = o.transform().localToWorldMatrix();
     const MaterialDesc& m =
@@ -537,8 +525,8 @@ struct Renderer::Impl {
     return item;
   }
 
-  DrawItem TextItem(const GameObject& o, const TextMesh& tm) {
-    DrawItem item;
+  SceneItem TextItem(const GameObject& o, const TextMesh& tm) {
+    SceneItem item;
     // Drawn large and scaled down, so that text in the world stays sharp close up.
     const GpuTexture* t = Text(tm.text, 64, 0);
     if (!t) return item;
@@ -585,7 +573,7 @@ struct Renderer::Impl {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glUseProgram(shadowProgram);
-    for (const DrawItem& item : lists.items) {
+    for (const SceneItem& item : lists.items) {
       if (item.transparent || item.unlit) continue;
       Matrix4 m = lightMatrix * item.model;
       glUniformMatrix4fv(shadow["uLightModel"], 1, GL_FALSE, glm::value_ptr(m));
@@ -702,8 +690,8 @@ struct Renderer::Impl {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    std::vector<const DrawItem*> opaque, transparent;
-    for (const DrawItem& item : lists.items) {
+    std::vector<const SceneItem*> opaque, transparent;
+    for (const SceneItem& item : lists.items) {
       float radius = item.mesh->boundsRadius * MaxScale(item.model);
       if (glm::distance(item.center, eye) - radius > farClip) {
         ++stats.meshesCulled;
@@ -713,21 +701,21 @@ struct Renderer::Impl {
     }
     // Far to near, so that what is behind a pane shows through it.
     std::stable_sort(transparent.begin(), transparent.end(),
-                     [&](const DrawItem* a, const DrawItem* b) {
+                     [&](const SceneItem* a, const SceneItem* b) {
                        return glm::distance(a->center, eye) > glm::distance(b->center, eye);
                      });
     glDisable(GL_BLEND);
-    for (const DrawItem* item : opaque) DrawItemNow(*item);
+    for (const SceneItem* item : opaque) DrawItemNow(*item);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem* item : transparent) DrawItemNow(*item);
+    for (const SceneItem* item : transparent) DrawItemNow(*item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
   }
 
-  void DrawItemNow(const DrawItem& item) {
+  void DrawItemNow(const SceneItem& item) {
     if (item.twoSided) {
       glDisable(GL_CULL_FACE);
     } else {
@@ -750,6 +738,7 @@ struct Renderer::Impl {
 
   void RenderScene(Engine& engine) {
     ++frame;
+    FollowTheme();
     stats = Stats{};
     SceneLists lists;
     Collect(engine, lists);
@@ -857,26 +846,29 @@ struct Renderer::Impl {
              us[i + 1], vs[j + 1]);
   }
 
-  void Textured(const Rect& r, const GpuTexture& tex, Color color, ScaleMode mode) {
+  void Textured(const Rect& r, const GpuTexture& tex, Color color, QuadFit fit) {
     float texAspect = static_cast<float>(tex.width) / static_cast<float>(std::max(tex.height, 1));
     float rectAspect = r.height != 0 ? r.width / r.height : 1.0f;
-    switch (mode) {
-      case ScaleMode::StretchToFill:
+    switch (fit) {
+      case QuadFit::Stretch:
+        Quad(r, tex, color);
+        return;
+      case QuadFit::Sliced:
         Sliced(r, tex, color);
         return;
-      case ScaleMode::ScaleToFit: {
-        Rect fit = r;
+      case QuadFit::Fit: {
+        Rect box = r;
         if (texAspect > rectAspect) {
-          fit.height = r.width / texAspect;
-          fit.y = r.y + (r.height - fit.height) * 0.5f;
+          box.height = r.width / texAspect;
+          box.y = r.y + (r.height - box.height) * 0.5f;
         } else {
-          fit.width = r.height * texAspect;
-          fit.x = r.x + (r.width - fit.width) * 0.5f;
+          box.width = r.height * texAspect;
+          box.x = r.x + (r.width - box.width) * 0.5f;
         }
-        Quad(fit, tex, color);
+        Quad(box, tex, color);
         return;
       }
-      case ScaleMode::ScaleAndCrop: {
+      case QuadFit::Crop: {
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         if (texAspect > rectAspect) {
           float keep = rectAspect / texAspect;
@@ -893,10 +885,10 @@ struct Renderer::Impl {
     }
   }
 
-  void DrawText(const Rect& r, const std::string& text, int size, Vector2 fraction, Color color) {
+  void DrawText(const Rect& r, const std::string& text, int size, Vector2 fraction, Color color,
+                bool wrapLong) {
     if (text.empty() || size <= 0 || color.a <= 0) return;
-    int single = TextWidth(text, size);
-    bool wrap = r.width > 0 && single > r.width + 0.5f;
+    bool wrap = wrapLong && r.width > 0 && TextWidth(text, size) > r.width + 0.5f;
     const GpuTexture* t = Text(text, size, wrap ? static_cast<int>(r.width) : 0);
     if (!t) return;
     Vector2 at = Place(r, {static_cast<float>(t->width), static_cast<float>(t->height)}, fraction);
@@ -906,144 +898,99 @@ struct Renderer::Impl {
     Quad({at.x, at.y, static_cast<float>(t->width), static_cast<float>(t->height)}, *t, color);
   }
 
-  // ---- retained widgets
+  // ---- the 2D pass: draw lists, which widgets and the GUI pass describe
 
-  const GpuTexture& SpriteTexture(const std::string& name) {
-    if (name.empty()) return Texture("texture/white");
-    return Texture(name.find('/') != std::string::npos && name.rfind("texture/", 0) == 0
-                       ? name
-                       : "texture/" + name);
-  }
-
-  Color ButtonTint(const GameObject& o, Engine& engine, const Rect& screen) {
-    const Button* b = o.GetComponent<Button>();
-    if (!b) return Color::White();
-    const Input& in = engine.input();
-    bool held = in.GetMouseButton(0) && screen.Contains(in.pointerPosition()) &&
-                screen.Contains(in.pressPosition());
-    return b->TintFor(held);
-  }
-
-  void DrawWidgets(Engine& engine) {
-    int sw = engine.screenWidth(), sh = engine.screenHeight();
-    float scale = UiLayout::Scale(sw, sh);
-    const Color copper = {0.85f, 0.48f, 0.25f, 1};
-    for (const auto& root : engine.roots()) {
-      root->VisitActive([&](const GameObject& o) {
-        bool pictured = false;
-        for (const auto& c : o.components()) {
-          if (!c->isActiveAndEnabled()) continue;
-          if (dynamic_cast<const ::cw::Image*>(c.get()) || dynamic_cast<const Sprite*>(c.get()))
-            pictured = true;
-        }
-        for (const auto& c : o.components()) {
-          Component* comp = c.get();
-          if (!comp->isActiveAndEnabled()) continue;
-          if (auto* image = dynamic_cast<::cw::Image*>(comp)) {
-            Rect r = image->ScreenRect(sw, sh);
-            const GpuTexture& t =
-                Texture(image->texture.empty() ? std::string("texture/white") : image->texture.id);
-            Sliced(r, t, Times(image->color, ButtonTint(o, engine, r)));
-          } else if (auto* sprite = dynamic_cast<Sprite*>(comp)) {
-            Rect r = sprite->ScreenRect(sw, sh);
-            const GpuTexture& t = SpriteTexture(sprite->spriteName);
-            Color color = Times(sprite->color, ButtonTint(o, engine, r));
-            float fill = sprite->fillAmount();
-            if (fill >= 1.0f) {
-              Sliced(r, t, color);
-            } else if (fill > 0.0f) {
-              Quad({r.x, r.y, r.width * fill, r.height}, t, color, 0, 0, fill, 1);
-            }
-          } else if (auto* label = dynamic_cast<Label*>(comp)) {
-            Rect r = label->ScreenRect(sw, sh);
-            int size = std::max(1, static_cast<int>(std::lround(label->fontSize * scale)));
-            DrawText(r, label->text, size, UiLayout::AnchorFraction(label->alignment),
-                     label->color);
-          } else if (auto* toggle = dynamic_cast<Toggle*>(comp)) {
-            if (pictured) continue;
-            Rect r = toggle->ScreenRect(sw, sh);
-            float side = std::min(r.width, r.height);
-            Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
-            Sliced(box, Texture("texture/panel?radius=8&border=3&borderColor=copper"),
-                   Color::White());
-            if (toggle->value())
-              Quad(box, Texture("texture/icon/check?color=copper"), Color::White());
-          } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
-            if (pictured) continue;
-            Rect r = slider->ScreenRect(sw, sh);
-            float track = std::max(4.0f, r.height * 0.3f);
-            Rect bar{r.x, r.y + (r.height - track) * 0.5f, r.width, track};
-            const GpuTexture& panel = Texture("texture/panel?radius=6");
-            Sliced(bar, panel, {0.2f, 0.2f, 0.24f, 1});
-            Sliced({bar.x, bar.y, bar.width * slider->value(), bar.height}, panel, copper);
-            float knob = r.height;
-            Quad({r.x + r.width * slider->value() - knob * 0.5f, r.y, knob, knob},
-                 Texture("texture/circle"), Color::White());
-          } else if (auto* input = dynamic_cast<TextInput*>(comp)) {
-            // The caret blinks at the end of what is typed, on the label being edited.
-            if (!input->focused() || !input->label) continue;
-            if (static_cast<int>(engine.realtimeSinceStartup() * 2.0) % 2 != 0) continue;
-            const Label& l = *input->label;
-            Rect r = l.ScreenRect(sw, sh);
-            int size = std::max(1, static_cast<int>(std::lround(l.fontSize * scale)));
-            float w = static_cast<float>(TextWidth(input->value(), size));
-            Vector2 at =
-                Place(r, {w, static_cast<float>(size)}, UiLayout::AnchorFraction(l.alignment));
-            Quad({at.x + w + 1, at.y, std::max(1.0f, size * 0.08f),
-                  static_cast<float>(size) * 1.15f},
-                 Texture("texture/white"), l.color);
-          }
-        }
-      });
+  void DrawQuadItem(const DrawItem& item) {
+    const GpuTexture& t =
+        Texture(item.texture.empty() ? std::string("texture/white") : item.texture);
+    if (item.fit == QuadFit::Stretch) {
+      Quad(item.rect, t, item.color, item.uv.x, item.uv.y, item.uv.x + item.uv.width,
+           item.uv.y + item.uv.height);
+    } else {
+      Textured(item.rect, t, item.color, item.fit);
     }
   }
 
-  // ---- the immediate-mode pass, as recorded: back to front, each draw in its own matrix
+  // Screen rectangles, top left origin; GL's scissor box counts from the bottom.
+  void Scissor(const std::vector<Rect>& clips) {
+    if (clips.empty()) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+    const Rect& c = clips.back();
+    int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    int x1 = static_cast<int>(std::ceil(c.x + c.width));
+    int y1 = static_cast<int>(std::ceil(c.y + c.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  }
 
-  void DrawGui(const Gui& gui) {
-    for (const GuiDraw& d : gui.lastPass()) {
-      SetOverlayMatrix(d.matrix);
-      int size = d.fontSize > 0 ? d.fontSize : kGuiDefaultFontSize;
-      Vector2 align = AlignmentFraction(d.alignment);
-      switch (d.kind) {
-        case GuiDraw::Kind::Texture:
-          if (!d.texture.empty()) Textured(d.rect, Texture(d.texture.id), d.color, d.scaleMode);
+  static Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width);
+    float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+
+  void Draw(const DrawList& list) {
+    std::vector<Rect> clips;
+    for (const DrawItem& item : list.items()) {
+      switch (item.kind) {
+        case DrawItem::Kind::Quad:
+          DrawQuadItem(item);
           break;
-        case GuiDraw::Kind::Label:
-          if (!d.texture.empty()) Sliced(d.rect, Texture(d.texture.id), d.color);
-          DrawText(d.rect, d.text, size, align, d.color);
+        case DrawItem::Kind::Text:
+          DrawText(item.rect, item.text, item.size, item.alignment, item.color, item.wrap);
           break;
-        case GuiDraw::Kind::Box:
-          Sliced(d.rect,
-                 Texture(d.texture.empty() ? "texture/panel?color=0.1,0.1,0.12,0.75&radius=6"
-                                           : d.texture.id),
-                 d.color);
-          DrawText(d.rect, d.text, size, align, d.color);
+        case DrawItem::Kind::PushClip:
+          clips.push_back(clips.empty() ? item.rect : Intersect(clips.back(), item.rect));
+          Scissor(clips);
           break;
-        case GuiDraw::Kind::Button: {
-          bool imageOnly = d.text.empty() && !d.texture.empty();
-          if (imageOnly) {
-            Textured(d.rect, Texture(d.texture.id), d.color, ScaleMode::ScaleToFit);
-            break;
-          }
-          Sliced(
-              d.rect,
-              Texture(d.texture.empty() ? "texture/panel?color=0.2,0.21,0.26,0.9&radius=6&border=1&"
-                                          "borderColor=0.55,0.55,0.6,1"
-                                        : d.texture.id),
-              d.color);
-          DrawText(d.rect, d.text, size, align, d.color);
+        case DrawItem::Kind::PopClip:
+          if (!clips.empty()) clips.pop_back();
+          Scissor(clips);
           break;
-        }
+        case DrawItem::Kind::Matrix:
+          SetOverlayMatrix(list.matrix(item.matrix));
+          break;
       }
     }
+    glDisable(GL_SCISSOR_TEST);
     SetOverlayMatrix(Matrix4(1.0f));
   }
 
+  // What was built from colour names or the font of an older theme is built again.
+  void FollowTheme() {
+    if (themeVersion == Theme::version()) return;
+    themeVersion = Theme::version();
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+    textures.clear();
+    materials.clear();
+    std::string path = FontPath();
+    if (path == fontPath) return;
+    fontPath = path;
+    fontMissing = false;
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    fonts.clear();
+    for (auto& [key, t] : texts) glDeleteTextures(1, &t.texture.id);
+    texts.clear();
+  }
+
+  static std::string FontPath() {
+    if (const char* font = std::getenv("COPPERWAVE_FONT")) return font;
+    const std::string& themed = Theme::Current().font;
+    return themed.empty() ? std::string(kDefaultFont) : themed;
+  }
+
   void RenderOverlay(Engine& engine) {
+    FollowTheme();
     BeginOverlay();
-    DrawWidgets(engine);
-    DrawGui(engine.gui());
+    overlayList.Clear();
+    DrawContext context = DrawContext::For(
+        engine, [this](const std::string& text, int size) { return TextWidth(text, size); });
+    UiDrawing::CollectWidgets(engine, context, overlayList);
+    UiDrawing::DescribeGui(engine.gui().lastPass(), Theme::Current(), overlayList);
+    Draw(overlayList);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     TrimTexts();

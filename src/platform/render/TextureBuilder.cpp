@@ -252,7 +252,7 @@ const std::vector<std::string>& IconShapes() {
 TextureData BuildTexture(const std::string& assetId, bool* known) {
   AssetName a = AssetName::Parse(assetId);
   if (known) *known = true;
-  if (auto it = NamedColors().find(a.name); it != NamedColors().end()) return Solid(it->second);
+  if (auto named = NamedColor(a.name)) return Solid(*named);
   if (a.name == "solid") return Solid(a.ColorParam("color", Color::White()));
   if (a.name == "gradient") {
     int size = SizeParam(a, 64);

@@ -23,6 +23,12 @@ Color Button::TintFor(bool pointerHeld) const {
   return pointerHeld ? pressedColor : normalColor;
 }
 
+Color Button::TintOn(const Widget& picture, const DrawContext& context, const Rect& screen) {
+  const GameObject* o = picture.gameObject();
+  const Button* button = o ? o->GetComponent<Button>() : nullptr;
+  return button ? button->TintFor(context.Holds(screen)) : Color::White();
+}
+
 void Button::Tap(Vector2, int, int) {
   Click();
 }

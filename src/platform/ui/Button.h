@@ -9,7 +9,7 @@ namespace cw {
 class Button : public Widget {
  public:
   bool isEnabled = true;
-  // The renderer tints the button with these; the button itself draws nothing.
+  // The pictures on the button's object are tinted with these; the button draws nothing.
   Color normalColor = Color::White();
   Color pressedColor = {0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor = {0.78f, 0.78f, 0.78f, 0.5f};
@@ -19,6 +19,9 @@ class Button : public Widget {
   bool Click();
   bool interactable() const { return isEnabled && Reachable(); }
   Color TintFor(bool pointerHeld) const;
+  // The tint for a picture on `picture`'s object over `screen`: its Button's (pressed while
+  // the pointer holds that rectangle), white when the object has no Button.
+  static Color TintOn(const Widget& picture, const DrawContext& context, const Rect& screen);
 
   bool TakesTaps() const override { return true; }
   void Tap(Vector2 screenPoint, int screenWidth, int screenHeight) override;

@@ -11,6 +11,10 @@ class Image : public Widget {
   Asset texture;
   Color color = Color::White();
 
+  // Its texture (white when it has none), tinted by its colour and a Button on its object.
+  void Describe(DrawList& out, const DrawContext& context) const override;
+  bool ShowsPicture() const override { return true; }
+
   static void Reflect(TypeBuilder<Image>& t);
 };
 

@@ -15,6 +15,11 @@ class Label : public Widget {
   // Where the text sits inside its rectangle; the same nine names as the anchor.
   Anchor alignment = Anchor::TopLeft;
 
+  // fontSize on the screen: scaled with the layout, never below a pixel.
+  int PixelSize(const DrawContext& context) const;
+  // The text, white tinted by the colour, wrapped at the rectangle's width when too long.
+  void Describe(DrawList& out, const DrawContext& context) const override;
+
   static void Reflect(TypeBuilder<Label>& t);
 };
 

@@ -1,6 +1,9 @@
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
+#include "platform/ui/DrawList.h"
 
 namespace cw {
 
@@ -38,6 +41,19 @@ void Slider::SetFromScreenX(float screenX, int screenWidth, int screenHeight) {
   Rect r = ScreenRect(screenWidth, screenHeight);
   if (r.width <= 0.0f) return;
   SetValue((screenX - r.x) / r.width);
+}
+
+void Slider::Describe(DrawList& out, const DrawContext& context) const {
+  if (Pictured()) return;
+  const Theme::SliderLook& look = context.look().slider;
+  Rect r = ScreenRect(context.screenWidth, context.screenHeight);
+  float track = std::max(look.minTrack, r.height * look.trackShare);
+  Rect bar{r.x, r.y + (r.height - track) * 0.5f, r.width, track};
+  std::string panel = PanelLook{Color::White(), look.radius}.TextureId();
+  out.Sliced(bar, panel, look.track);
+  out.Sliced({bar.x, bar.y, bar.width * value_, bar.height}, panel, context.look().accent);
+  float knob = r.height;
+  out.Quad({r.x + r.width * value_ - knob * 0.5f, r.y, knob, knob}, "texture/circle", look.knob);
 }
 
 void Slider::Tap(Vector2 screenPoint, int screenWidth, int screenHeight) {

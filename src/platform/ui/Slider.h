@@ -17,6 +17,9 @@ class Slider : public Widget {
 
   bool TakesTaps() const override { return true; }
   void Tap(Vector2 screenPoint, int screenWidth, int screenHeight) override;
+  // The theme's bar, filled in the accent up to the value, with a knob there; nothing when a
+  // picture on its object shows it instead.
+  void Describe(DrawList& out, const DrawContext& context) const override;
 
   static void Reflect(TypeBuilder<Slider>& t);
 

@@ -15,6 +15,12 @@ class Sprite : public Widget {
 
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);
+  // The texture id spriteName names: a bare name is a texture name, "texture/..." stands.
+  std::string textureId() const;
+
+  // Its texture's left fillAmount part, tinted by its colour and a Button on its object.
+  void Describe(DrawList& out, const DrawContext& context) const override;
+  bool ShowsPicture() const override { return true; }
 
   static void Reflect(TypeBuilder<Sprite>& t);
 

@@ -1,9 +1,12 @@
 #include "platform/ui/TextInput.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/Label.h"
 
 namespace cw {
@@ -119,6 +122,22 @@ Rect TextInput::HitRect(int screenWidth, int screenHeight) const {
   if ((rect.width <= 0.0f || rect.height <= 0.0f) && label)
     return label->ScreenRect(screenWidth, screenHeight);
   return ScreenRect(screenWidth, screenHeight);
+}
+
+void TextInput::Describe(DrawList& out, const DrawContext& context) const {
+  if (!focused_ || !label) return;
+  const Theme::CaretLook& caret = context.look().caret;
+  if (caret.blinkSeconds > 0 && static_cast<int>(context.realtime / caret.blinkSeconds) % 2 != 0)
+    return;
+  Rect r = label->ScreenRect(context.screenWidth, context.screenHeight);
+  int size = label->PixelSize(context);
+  float w = static_cast<float>(context.TextWidth(value(), size));
+  float h = static_cast<float>(size);
+  // Where the label's text sits: the same placement the text itself gets.
+  Vector2 f = UiLayout::AnchorFraction(label->alignment);
+  Vector2 at{r.x + (r.width - w) * f.x, r.y + (r.height - h) * f.y};
+  out.Quad({at.x + w + 1, at.y, std::max(1.0f, h * caret.width), h * caret.height}, "texture/white",
+           label->color);
 }
 
 void TextInput::Tap(Vector2, int, int) {

@@ -37,6 +37,9 @@ class TextInput : public Widget {
   // Its own rectangle, or the label's when the input was given none.
   Rect HitRect(int screenWidth, int screenHeight) const override;
   void Tap(Vector2 screenPoint, int screenWidth, int screenHeight) override;
+  // While focused, the theme's blinking caret after the typed text, in the label's colour.
+  // The label draws the text itself.
+  void Describe(DrawList& out, const DrawContext& context) const override;
 
   static void Reflect(TypeBuilder<TextInput>& t);
 

@@ -1,7 +1,10 @@
 #include "platform/ui/Toggle.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/DrawList.h"
 
 namespace cw {
 
@@ -24,6 +27,17 @@ bool Toggle::Click() {
 
 void Toggle::Tap(Vector2, int, int) {
   Click();
+}
+
+void Toggle::Describe(DrawList& out, const DrawContext& context) const {
+  if (Pictured()) return;
+  const Theme& theme = context.look();
+  Rect r = ScreenRect(context.screenWidth, context.screenHeight);
+  float side = std::min(r.width, r.height);
+  Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
+  PanelLook look{theme.toggle.fill, theme.toggle.radius, theme.toggle.border, theme.accent};
+  out.Sliced(box, look.TextureId(), Color::White());
+  if (value_) out.Quad(box, "texture/icon/check?color=" + ColorText(theme.accent), Color::White());
 }
 
 void Toggle::TurnOffGroupMates() {

@@ -20,6 +20,9 @@ class Toggle : public Widget {
 
   bool TakesTaps() const override { return true; }
   void Tap(Vector2 screenPoint, int screenWidth, int screenHeight) override;
+  // The theme's check box at the left of its rectangle, checked while on; nothing when a
+  // picture on its object shows it instead.
+  void Describe(DrawList& out, const DrawContext& context) const override;
 
   static void Reflect(TypeBuilder<Toggle>& t);
 

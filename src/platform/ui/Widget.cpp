@@ -23,4 +23,15 @@ bool Widget::Reachable() const {
   return enabled() && o && !o->isDestroyed() && o->activeInHierarchy();
 }
 
+bool Widget::Pictured() const {
+  const GameObject* o = gameObject();
+  if (!o) return false;
+  for (const auto& c : o->components()) {
+    if (c.get() == this || !c->isActiveAndEnabled()) continue;
+    auto* w = dynamic_cast<const Widget*>(c.get());
+    if (w && w->ShowsPicture()) return true;
+  }
+  return false;
+}
+
 }  // namespace cw

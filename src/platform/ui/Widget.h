@@ -3,13 +3,16 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/DrawContext.h"
 #include "platform/ui/UiLayout.h"
 
 namespace cw {
 
-// What every retained widget shares: a rectangle in the 1280 x 800 reference layout and the
-// screen point it hangs from. Not registered itself; each widget class registers the two
-// fields alongside its own.
+class DrawList;
+
+// What every retained widget shares: a rectangle in the 1280 x 800 reference layout, the
+// screen point it hangs from, and saying what it draws. Not registered itself; each widget
+// class registers the two fields alongside its own.
 class Widget : public Component {
  public:
   Rect rect;
@@ -32,9 +35,22 @@ class Widget : public Component {
     (void)screenHeight;
   }
 
+  // The drawing side: what the widget shows this frame, appended to `out` in the 2D pass's
+  // terms. The renderer calls it for every widget whose component is enabled on an active
+  // object, in scene order, and knows no widget class. Drawing nothing is the default.
+  virtual void Describe(DrawList& out, const DrawContext& context) const {
+    (void)out;
+    (void)context;
+  }
+  // Whether the widget is a picture of its object (an image, a sprite): a control that would
+  // draw a look of its own leaves that to the picture.
+  virtual bool ShowsPicture() const { return false; }
+
  protected:
   // The object must be live in the hierarchy and the component switched on.
   bool Reachable() const;
+  // Whether another enabled widget on the same object shows a picture of it.
+  bool Pictured() const;
 
   template <class C>
   static void ReflectLayout(TypeBuilder<C>& t) {

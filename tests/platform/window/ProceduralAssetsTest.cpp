@@ -8,6 +8,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Png.h"
 #include "platform/render/TextureBuilder.h"
+#include "platform/ui/Theme.h"
 #include "support/PngReader.h"  // the test reader beside this file
 
 namespace cw {
@@ -82,7 +83,23 @@ TEST(MeshBuilderTest, UnknownMeshesStandInAsABox) {
   EXPECT_EQ(m.vertices.size(), BuildMesh("mesh/box").vertices.size());
 }
 
+// Puts a theme in force for one test and the one before it back afterwards.
+class ThemeInUse {
+ public:
+  explicit ThemeInUse(Theme theme) : saved_(Theme::Current()) { Theme::Use(std::move(theme)); }
+  ~ThemeInUse() { Theme::Use(saved_); }
+
+ private:
+  Theme saved_;
+};
+
+constexpr Color kGameCopper = {0.85f, 0.48f, 0.25f, 1};
+
 TEST(AssetNameTest, ParametersAndColours) {
+  // A game's palette comes with its theme; the engine's own names still mean what they say.
+  Theme game;
+  game.colors = {{"copper", kGameCopper}, {"red", {0, 0, 1, 1}}};
+  ThemeInUse scope(game);
   struct Case {
     std::string text;
     std::optional<Color> color;
@@ -92,7 +109,9 @@ TEST(AssetNameTest, ParametersAndColours) {
       {"0.5,0.25,0,0.5", Color{0.5f, 0.25f, 0, 0.5f}},
       {"#ff8000", Color{1, 128 / 255.0f, 0, 1}},
       {"#00000080", Color{0, 0, 0, 128 / 255.0f}},
-      {"copper", NamedColors().at("copper")},
+      {"copper", kGameCopper},
+      {"red", NamedColors().at("red")},
+      {"bronze", std::nullopt},
       {"1,0", std::nullopt},
       {"1,0,x", std::nullopt},
       {"#ff80", std::nullopt},
@@ -115,6 +134,27 @@ TEST(AssetNameTest, ParametersAndColours) {
   EXPECT_EQ(a.Int("size", 64), 64) << "a bad number keeps the default";
   EXPECT_TRUE(a.Bool("closed", false));
   EXPECT_EQ(a.ColorParam("color", Color::White()), NamedColors().at("red"));
+}
+
+// Without the game's theme its colour names are unknown to the engine, and the textures and
+// materials named after them follow the theme in force.
+TEST(AssetNameTest, GameColourNamesFollowTheTheme) {
+  {
+    ThemeInUse engine{Theme{}};
+    EXPECT_FALSE(ParseColor("copper"));
+    bool known = true;
+    BuildMaterial("material/copper", &known);
+    EXPECT_FALSE(known);
+  }
+  Theme game;
+  game.colors = {{"copper", kGameCopper}};
+  ThemeInUse scope(game);
+  EXPECT_EQ(*ParseColor("copper"), kGameCopper);
+  EXPECT_EQ(BuildMaterial("material/copper").color, kGameCopper);
+  Color solid = BuildTexture("texture/copper").image.At(3, 3);  // eight bits a channel
+  EXPECT_NEAR(solid.r, kGameCopper.r, 0.5f / 255);
+  EXPECT_NEAR(solid.g, kGameCopper.g, 0.5f / 255);
+  EXPECT_NEAR(solid.b, kGameCopper.b, 0.5f / 255);
 }
 
 TEST(TextureBuilderTest, ShapesAndPanels) {
