@@ -1,16 +1,12 @@
 #include "state/StateRegistry.h"
 
 #include "platform/EngineComponents.h"
-#include "state/GameManager.h"
-#include "state/HandOver.h"
 
 namespace cw {
 
 void RegisterStateComponents() {
   static const bool registered = [] {
     RegisterEngineComponents();
-    GameManager::RegisterStatics();
-    HandOver::RegisterStatics();
     return true;
   }();
   (void)registered;

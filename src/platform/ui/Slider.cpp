@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 
 namespace cw {
@@ -31,7 +32,7 @@ void Slider::Store(float value) {
   value_ = value;
   if (value == notified_) return;
   notified_ = value;
-  if (gameObject()) gameObject()->SendMessage("OnSliderChange", false);
+  if (gameObject()) gameObject()->SendMessage(msg::OnSliderChange, false);
 }
 
 void Slider::SetFromScreenX(float screenX, int screenWidth, int screenHeight) {

@@ -1,6 +1,7 @@
 #include "platform/ui/TextInput.h"
 
 #include "platform/Engine.h"
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -66,7 +67,7 @@ void TextInput::Update() {
     if (submit) {
       focused_ = false;
       ShowPromptIfEmpty();
-      gameObject()->SendMessage("OnSubmit", false);
+      gameObject()->SendMessage(msg::OnSubmit, false);
       return;
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/Engine.h"
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 
 namespace cw {
@@ -18,7 +19,7 @@ void Toggle::SetValue(bool on) {
 bool Toggle::Click() {
   if (!interactable()) return false;
   if (group == 0 || !value_) SetValue(!value_);
-  gameObject()->SendMessage("OnClick", false);
+  gameObject()->SendMessage(msg::OnClick, false);
   return true;
 }
 
