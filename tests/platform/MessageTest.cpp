@@ -82,9 +82,7 @@ TEST_F(MessageTest, ANameFromOutsideIsCheckedAgainstItsDeclaration) {
       {"MessageTest.Knock", std::nullopt, "", "knock"},
       {"MessageTest.Score", 3, "", "score 3"},
       {"MessageTest.Knock", 3,
-       "message MessageTest.Knock carries nothing, but the send has the "
-       "integer 3",
-       ""},
+       "message MessageTest.Knock carries nothing, but the send has the integer 3", ""},
       {"MessageTest.Score", std::nullopt,
        "message MessageTest.Score carries an integer, but the send has none", ""},
   };
