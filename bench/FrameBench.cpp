@@ -26,11 +26,13 @@ class Ticking : public Component {
   void Update() override { benchmark::DoNotOptimize(++ticks); }
 };
 
+constexpr cw::MessageName<int> HitMessage{"Hit"};
+
 class Receiver : public Component {
  public:
   int hits = 0;
   void Hit(int amount) { benchmark::DoNotOptimize(hits += amount); }
-  static void Reflect(cw::TypeBuilder<Receiver>& t) { t.Message("Hit", &Receiver::Hit); }
+  static void Reflect(cw::TypeBuilder<Receiver>& t) { t.Message(HitMessage, &Receiver::Hit); }
 };
 
 class Waiter : public Component {
@@ -78,13 +80,13 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000Objects)->MinTime(0.2);
 
-// A message by name to an object with three components, all of which handle it.
+// A declared message to an object with three components, all of which handle it.
 void BM_SendMessageToThreeComponents(benchmark::State& state) {
   RegisterOnce();
   Engine engine;
   GameObject* target = engine.CreateObject("Car");
   for (int i = 0; i < 3; ++i) target->AddComponent<Receiver>();
-  for (auto _ : state) benchmark::DoNotOptimize(engine.SendMessage(target, "Hit", 1));
+  for (auto _ : state) benchmark::DoNotOptimize(engine.SendMessage(target, HitMessage, 1));
 }
 BENCHMARK(BM_SendMessageToThreeComponents)->MinTime(0.2);
 

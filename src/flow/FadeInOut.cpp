@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Gui.h"
+#include "state/MessageNames.h"
 
 namespace cw {
 
@@ -13,8 +14,8 @@ void FadeInOut::Reflect(TypeBuilder<FadeInOut>& t) {
       .Field("drawDepth", &FadeInOut::drawDepth)
       .Field("alpha", &FadeInOut::alpha)
       .Field("fadeDir", &FadeInOut::fadeDir)
-      .Message("fadeIn", &FadeInOut::fadeIn)
-      .Message("fadeOut", &FadeInOut::fadeOut);
+      .Message(msg::fadeIn, &FadeInOut::fadeIn)
+      .Message(msg::fadeOut, &FadeInOut::fadeOut);
 }
 
 void FadeInOut::Start() {

@@ -1,6 +1,7 @@
 #include "flow/LevelLoad.h"
 
 #include "platform/Engine.h"
+#include "state/MessageNames.h"
 
 namespace cw {
 
@@ -8,7 +9,7 @@ void LevelLoad::Reflect(TypeBuilder<LevelLoad>& t) {
   t.Field("UpdateGo", &LevelLoad::UpdateGo)
       .Field("Loader", &LevelLoad::Loader)
       .Field("FullScreenAd", &LevelLoad::FullScreenAd)
-      .Message("LoadNow", &LevelLoad::LoadNow);
+      .Message(msg::LoadNow, &LevelLoad::LoadNow);
 }
 
 void LevelLoad::Start() {

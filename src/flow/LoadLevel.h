@@ -12,7 +12,7 @@ namespace cw {
 class LoadLevel : public Component {
  public:
   // The scene the loading scene loads next; kept across scene loads until a caller sets it.
-  static inline std::string& LevelName = HandOver::LevelName;
+  static inline ProcessField<std::string>& LevelName = HandOver::LevelName;
 
   void Start() override;
 

@@ -17,7 +17,7 @@ void OnClickMsg::OnClick() {
     Log::Error("OnClickMsg on " + gameObject()->name() + " has no ReceiverGO for " + msg);
     return;
   }
-  ReceiverGO->SendMessage(msg);
+  ReceiverGO->SendMessageByName(msg);
 }
 
 }  // namespace cw

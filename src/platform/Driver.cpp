@@ -642,7 +642,11 @@ struct Driver::Impl {
       if (!f.Get("arg", &value)) return false;
       arg = value;
     }
-    bool received = engine.SendMessage(object, message, arg, required);
+    // An argument that does not fit the message's declaration is refused before anything
+    // receives it.
+    std::string refused;
+    bool received = engine.SendMessageByName(object, message, arg, required, &refused);
+    if (!refused.empty()) return Fail(refused);
     // A required message nobody took is the game's error; the script hears it too.
     if (!received && required) return Fail("SendMessage " + message + " has no receiver!");
     a["received"] = received;

@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "platform/StaticFields.h"
 #include "platform/TypeRegistry.h"
 
 namespace cw {
@@ -476,41 +477,43 @@ void Engine::ClearReferencesTo(const std::vector<GameObject*>& dying,
                                                       dyingComponents.end());
   for (GameObject* o : dying)
     for (const auto& c : o->components_) deadComponents.insert(c.get());
+  auto clear = [&](const FieldInfo& f, void* slot) {
+    switch (f.kind) {
+      case FieldKind::Object: {
+        auto& ref = *static_cast<GameObject**>(slot);
+        if (deadObjects.count(ref)) ref = nullptr;
+        break;
+      }
+      case FieldKind::ObjectList:
+        for (GameObject*& ref : *static_cast<std::vector<GameObject*>*>(slot))
+          if (deadObjects.count(ref)) ref = nullptr;
+        break;
+      case FieldKind::Component:
+        if (deadComponents.count(f.readRef(slot))) f.writeRef(slot, nullptr);
+        break;
+      case FieldKind::ComponentList: {
+        std::vector<Component*> refs = f.readRefs(slot);
+        bool changed = false;
+        for (Component*& ref : refs)
+          if (deadComponents.count(ref)) ref = nullptr, changed = true;
+        if (changed) f.writeRefs(slot, refs);
+        break;
+      }
+      default:
+        break;
+    }
+  };
   auto visit = [&](auto& self, GameObject& o) -> void {
     if (deadObjects.count(&o)) return;
     for (const auto& c : o.components_) {
       if (!c->type_) continue;
-      for (const FieldInfo& f : c->type_->fields) {
-        void* slot = f.address(c.get());
-        switch (f.kind) {
-          case FieldKind::Object: {
-            auto& ref = *static_cast<GameObject**>(slot);
-            if (deadObjects.count(ref)) ref = nullptr;
-            break;
-          }
-          case FieldKind::ObjectList:
-            for (GameObject*& ref : *static_cast<std::vector<GameObject*>*>(slot))
-              if (deadObjects.count(ref)) ref = nullptr;
-            break;
-          case FieldKind::Component:
-            if (deadComponents.count(f.readRef(slot))) f.writeRef(slot, nullptr);
-            break;
-          case FieldKind::ComponentList: {
-            std::vector<Component*> refs = f.readRefs(slot);
-            bool changed = false;
-            for (Component*& ref : refs)
-              if (deadComponents.count(ref)) ref = nullptr, changed = true;
-            if (changed) f.writeRefs(slot, refs);
-            break;
-          }
-          default:
-            break;
-        }
-      }
+      for (const FieldInfo& f : c->type_->fields) clear(f, f.address(c.get()));
     }
     for (const auto& child : o.children_) self(self, *child);
   };
   for (const auto& r : roots_) visit(visit, *r);
+  // The process-wide fields outlive every scene, so they must not keep what it destroyed.
+  StaticFields::ForEachReference(clear);
 }
 
 void Engine::CompactHookLists() {
@@ -573,11 +576,10 @@ void Engine::FlushDestroys() {
 
 // ---------------------------------------------------------------- messages
 
-bool Engine::SendMessage(GameObject* target, std::string_view message, std::optional<int> argument,
-                         bool required) {
+bool Engine::Deliver(GameObject* target, int id, std::string_view message,
+                     std::optional<int> argument, bool required) {
   bool received = false;
   if (target && target->activeInHierarchy() && !target->destroyPending_) {
-    int id = TypeRegistry::MessageId(message);
     for (std::size_t i = 0; id >= 0 && i < target->components_.size(); ++i) {
       Component& c = *target->components_[i];
       if (c.destroyed_ || !c.type_) continue;
@@ -590,6 +592,20 @@ bool Engine::SendMessage(GameObject* target, std::string_view message, std::opti
   if (!received && required)
     Log::Error("SendMessage " + std::string(message) + " has no receiver!");
   return received;
+}
+
+bool Engine::SendMessageByName(GameObject* target, std::string_view message,
+                               std::optional<int> argument, bool required, std::string* refused) {
+  std::optional<MessageArg> declared = TypeRegistry::MessageArgOf(message);
+  if (declared && (*declared == MessageArg::Int) != argument.has_value()) {
+    std::string why = "message " + std::string(message) + " carries " + MessageArgName(*declared) +
+                      ", but the send has " +
+                      (argument ? "the integer " + std::to_string(*argument) : "none");
+    Log::Error(why);
+    if (refused) *refused = why;
+    return false;
+  }
+  return Deliver(target, TypeRegistry::MessageId(message), message, argument, required);
 }
 
 bool Engine::CallHandler(Component& component, std::string_view message,

@@ -136,9 +136,21 @@ class Engine {
 
   // ---- messages
   // Delivered at once to every component of the target (enabled or not) whose class handles
-  // the name. Returns whether anything received it; no receiver and required logs the error.
-  bool SendMessage(GameObject* target, std::string_view message, std::optional<int> argument,
-                   bool required = true);
+  // the message. Returns whether anything received it; no receiver and required logs the error.
+  bool SendMessage(GameObject* target, const MessageName<void>& message, bool required = true) {
+    return Deliver(target, message.Id(), message.name(), std::nullopt, required);
+  }
+  bool SendMessage(GameObject* target, const MessageName<int>& message, int argument,
+                   bool required = true) {
+    return Deliver(target, message.Id(), message.name(), argument, required);
+  }
+  // An integer for a message that carries none, or none for one that carries one.
+  bool SendMessage(GameObject*, const MessageName<void>&, int, bool = true) = delete;
+  bool SendMessage(GameObject*, const MessageName<int>&, bool = true) = delete;
+  // A message named by outside input (the driver, a scene file). When the name was declared,
+  // an argument that does not fit it is refused: logged, told in `refused`, and not sent.
+  bool SendMessageByName(GameObject* target, std::string_view message, std::optional<int> argument,
+                         bool required = true, std::string* refused = nullptr);
   // One component's handler, for the driver's "call".
   bool CallHandler(Component& component, std::string_view message, std::optional<int> argument);
 
@@ -197,6 +209,10 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
+
+  bool Deliver(GameObject* target, int messageId, std::string_view message,
+               std::optional<int> argument, bool required);
+
   struct RoutineSlot;
   struct PendingLoad;
 

@@ -131,17 +131,26 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
   return nullptr;
 }
 
-void GameObject::SendMessage(std::string_view message, bool required) {
+void GameObject::SendMessage(const MessageName<void>& message, bool required) {
   if (engine_) {
-    engine_->SendMessage(this, message, std::nullopt, required);
+    engine_->SendMessage(this, message, required);
   } else if (required) {
-    Log::Error("SendMessage " + std::string(message) + " has no receiver!");
+    Log::Error(std::string("SendMessage ") + message.name() + " has no receiver!");
   }
 }
 
-void GameObject::SendMessage(std::string_view message, int argument, bool required) {
+void GameObject::SendMessage(const MessageName<int>& message, int argument, bool required) {
   if (engine_) {
     engine_->SendMessage(this, message, argument, required);
+  } else if (required) {
+    Log::Error(std::string("SendMessage ") + message.name() + " has no receiver!");
+  }
+}
+
+void GameObject::SendMessageByName(std::string_view message, std::optional<int> argument,
+                                   bool required) {
+  if (engine_) {
+    engine_->SendMessageByName(this, message, argument, required);
   } else if (required) {
     Log::Error("SendMessage " + std::string(message) + " has no receiver!");
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Message.h"
 #include "platform/Transform.h"
 
 namespace cw {
@@ -102,9 +103,14 @@ class GameObject {
     for (const auto& c : children_) c->VisitActive(visit);
   }
 
-  // Named messages to the components of this object (see Engine::SendMessage).
-  void SendMessage(std::string_view message, bool required = true);
-  void SendMessage(std::string_view message, int argument, bool required = true);
+  // Declared messages to the components of this object (see Engine::SendMessage).
+  void SendMessage(const MessageName<void>& message, bool required = true);
+  void SendMessage(const MessageName<int>& message, int argument, bool required = true);
+  void SendMessage(const MessageName<void>&, int, bool = true) = delete;
+  void SendMessage(const MessageName<int>&, bool = true) = delete;
+  // A message named by a scene file, checked when it is sent (see Engine::SendMessageByName).
+  void SendMessageByName(std::string_view message, std::optional<int> argument = std::nullopt,
+                         bool required = true);
 
   Engine* engine() const { return engine_; }
   bool isDestroyed() const { return destroyPending_; }

@@ -5,6 +5,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "platform/Log.h"
+
 namespace cw {
 
 namespace {
@@ -14,6 +16,7 @@ struct Tables {
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
   std::unordered_map<std::type_index, TypeInfo*> byType;
   std::unordered_map<std::string, int> messages;
+  std::vector<MessageArg> messageArgs;  // by message id
 };
 
 Tables& TheTables() {
@@ -130,11 +133,40 @@ int TypeRegistry::MessageId(std::string_view name) {
   return it == t.messages.end() ? -1 : it->second;
 }
 
-int TypeRegistry::InternMessage(const std::string& name) {
+int TypeRegistry::InternMessage(const MessageDeclaration& message) {
   Tables& t = TheTables();
-  std::unique_lock lock(t.mutex);
-  auto [it, added] = t.messages.emplace(name, static_cast<int>(t.messages.size()));
-  return it->second;
+  int id = 0;
+  MessageArg first = message.arg();
+  {
+    std::unique_lock lock(t.mutex);
+    auto [it, added] = t.messages.emplace(message.name(), static_cast<int>(t.messages.size()));
+    id = it->second;
+    if (added) t.messageArgs.push_back(message.arg());
+    first = t.messageArgs[id];
+  }
+  // Two declarations of one name disagree; the first one used stands.
+  if (first != message.arg())
+    Log::Error(std::string("message ") + message.name() + " is declared to carry " +
+               MessageArgName(first) + " and " + MessageArgName(message.arg()));
+  return id;
+}
+
+std::optional<MessageArg> TypeRegistry::MessageArgOf(std::string_view name) {
+  Tables& t = TheTables();
+  std::shared_lock lock(t.mutex);
+  auto it = t.messages.find(std::string(name));
+  if (it == t.messages.end()) return std::nullopt;
+  return t.messageArgs[it->second];
+}
+
+int MessageDeclaration::Resolve() const {
+  int id = TypeRegistry::InternMessage(*this);
+  id_.store(id, std::memory_order_relaxed);
+  return id;
+}
+
+const char* MessageArgName(MessageArg arg) {
+  return arg == MessageArg::Int ? "an integer" : "nothing";
 }
 
 namespace {

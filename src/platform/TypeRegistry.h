@@ -12,6 +12,7 @@
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Message.h"
 
 namespace cw {
 
@@ -70,6 +71,20 @@ struct MessageHandler {
   std::function<void(cw::Component&, std::optional<int>)> call;
   bool takesInt = false;
 };
+
+// Whether a member function of C can handle a message carrying Arg: void() or a routine for a
+// message that carries nothing, void(int) for one that carries an integer.
+template <class Handler, class C, class Arg>
+constexpr bool HandlerFitsMessage() {
+  if constexpr (std::is_void_v<Arg>) {
+    return std::is_convertible_v<Handler, void (C::*)()> ||
+           std::is_convertible_v<Handler, Routine (C::*)()>;
+  } else {
+    return std::is_same_v<Arg, int> && std::is_convertible_v<Handler, void (C::*)(int)>;
+  }
+}
+template <class Handler, class C, class Arg>
+concept MessageHandlerFor = HandlerFitsMessage<Handler, C, Arg>();
 
 struct TypeInfo {
   std::string name;
@@ -214,10 +229,10 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Message(const std::string& name, void (C::*handler)());
-  TypeBuilder& Message(const std::string& name, void (C::*handler)(int));
-  // A handler that is a routine: the message starts it on the receiving component.
-  TypeBuilder& Message(const std::string& name, Routine (C::*handler)());
+  // A handler of a declared message; one whose signature does not fit what the message
+  // carries does not compile. A handler that is a routine is started on the receiver.
+  template <class Arg, MessageHandlerFor<C, Arg> Handler>
+  TypeBuilder& Message(const MessageName<Arg>& message, Handler handler);
 
   // Takes over the fields and handlers a base class registered.
   template <class Base>
@@ -235,7 +250,7 @@ class TypeBuilder {
     }
     info_.fields.push_back(std::move(f));
   }
-  void AddHandler(const std::string& name, MessageHandler handler);
+  void AddHandler(const MessageDeclaration& message, MessageHandler handler);
 
   TypeInfo& info_;
 };
@@ -264,9 +279,12 @@ class TypeRegistry {
   // A component of the class, stamped with its type description.
   static std::unique_ptr<cw::Component> Create(const TypeInfo& info);
 
-  // Message names are interned once, so a send is one hash lookup and an index per component.
-  static int MessageId(std::string_view name);        // -1: no class handles that name
-  static int InternMessage(const std::string& name);  // registration only
+  // Message names are interned once, with what they carry, the first time their declaration
+  // is used (a handler registration or a send); a send is then an index per component.
+  static int MessageId(std::string_view name);  // -1: no declaration of that name was used
+  static int InternMessage(const MessageDeclaration& message);
+  // What a name that arrives as text was declared to carry; empty when none was used.
+  static std::optional<MessageArg> MessageArgOf(std::string_view name);
 
   // The field that every component has, whatever its class registered.
   static const FieldInfo& EnabledField();
@@ -285,34 +303,31 @@ std::string TypeBuilder<C>::RefName() {
 }
 
 template <class C>
-TypeBuilder<C>& TypeBuilder<C>::Message(const std::string& name, void (C::*handler)()) {
-  AddHandler(name,
-             {[handler](cw::Component& c, std::optional<int>) { (static_cast<C&>(c).*handler)(); },
-              false});
+template <class Arg, MessageHandlerFor<C, Arg> Handler>
+TypeBuilder<C>& TypeBuilder<C>::Message(const MessageName<Arg>& message, Handler handler) {
+  if constexpr (std::is_same_v<Arg, int>) {
+    void (C::*h)(int) = handler;
+    AddHandler(message, {[h](cw::Component& c, std::optional<int> arg) {
+                           (static_cast<C&>(c).*h)(arg.value_or(0));
+                         },
+                         true});
+  } else if constexpr (std::is_convertible_v<Handler, Routine (C::*)()>) {
+    Routine (C::*h)() = handler;
+    AddHandler(message, {[h](cw::Component& c, std::optional<int>) {
+                           c.StartRoutine((static_cast<C&>(c).*h)());
+                         },
+                         false});
+  } else {
+    void (C::*h)() = handler;
+    AddHandler(message,
+               {[h](cw::Component& c, std::optional<int>) { (static_cast<C&>(c).*h)(); }, false});
+  }
   return *this;
 }
 
 template <class C>
-TypeBuilder<C>& TypeBuilder<C>::Message(const std::string& name, void (C::*handler)(int)) {
-  AddHandler(name, {[handler](cw::Component& c, std::optional<int> arg) {
-                      (static_cast<C&>(c).*handler)(arg.value_or(0));
-                    },
-                    true});
-  return *this;
-}
-
-template <class C>
-TypeBuilder<C>& TypeBuilder<C>::Message(const std::string& name, Routine (C::*handler)()) {
-  AddHandler(name, {[handler](cw::Component& c, std::optional<int>) {
-                      c.StartRoutine((static_cast<C&>(c).*handler)());
-                    },
-                    false});
-  return *this;
-}
-
-template <class C>
-void TypeBuilder<C>::AddHandler(const std::string& name, MessageHandler handler) {
-  int id = TypeRegistry::InternMessage(name);
+void TypeBuilder<C>::AddHandler(const MessageDeclaration& message, MessageHandler handler) {
+  int id = message.Id();
   if (static_cast<int>(info_.handlers.size()) <= id) info_.handlers.resize(id + 1);
   info_.handlers[id] = std::move(handler);
 }

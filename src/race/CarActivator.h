@@ -11,8 +11,8 @@ namespace cw {
 // track scene; the activation itself arrives with the race start.
 class CarActivator : public Component {
  public:
-  static inline std::int32_t& PlayerIndex = HandOver::PlayerIndex;
-  static inline std::int32_t& EnemyIndex = HandOver::EnemyIndex;
+  static inline ProcessField<std::int32_t>& PlayerIndex = HandOver::PlayerIndex;
+  static inline ProcessField<std::int32_t>& EnemyIndex = HandOver::EnemyIndex;
 };
 
 }  // namespace cw

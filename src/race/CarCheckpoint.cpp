@@ -1,18 +1,11 @@
 #include "race/CarCheckpoint.h"
 
-#include "platform/StaticFields.h"
 #include "platform/Transform.h"
 
 namespace cw {
 
 void CarCheckpoint::Reflect(TypeBuilder<CarCheckpoint>& t) {
   t.Field("checkPointArray", &CarCheckpoint::checkPointArray);
-}
-
-void CarCheckpoint::RegisterStatics() {
-  StaticFields::Register("CarCheckpoint.currentCheckpoint", &currentCheckpoint);
-  StaticFields::Register("CarCheckpoint.currentLap", &currentLap);
-  StaticFields::Register("CarCheckpoint.startPos", &startPos);
 }
 
 void CarCheckpoint::Start() {

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/StaticFields.h"
 #include "platform/TypeRegistry.h"
 
 namespace cw {
@@ -16,14 +17,13 @@ class GameObject;
 class CarCheckpoint : public Component {
  public:
   std::vector<GameObject*> checkPointArray;  // the track's checkpoints in driving order
-  static inline std::int32_t currentCheckpoint = 0;
-  static inline std::int32_t currentLap = 0;
-  static inline Vector3 startPos{0.0f, 0.0f, 0.0f};
+  static inline ProcessField<std::int32_t> currentCheckpoint{"CarCheckpoint.currentCheckpoint", 0};
+  static inline ProcessField<std::int32_t> currentLap{"CarCheckpoint.currentLap", 0};
+  static inline ProcessField<Vector3> startPos{"CarCheckpoint.startPos", Vector3{0, 0, 0}};
 
   void Start() override;
 
   static void Reflect(TypeBuilder<CarCheckpoint>& t);
-  static void RegisterStatics();
 };
 
 }  // namespace cw

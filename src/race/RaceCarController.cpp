@@ -87,10 +87,10 @@ void RaceCarController::Noboosting() {
   SendToMainCameraRoot(msg::NoBoostingEffect);
 }
 
-void RaceCarController::SendToMainCameraRoot(const char* message) {
+void RaceCarController::SendToMainCameraRoot(const MessageName<void>& message) {
   Camera* camera = Camera::main();
   if (!camera) {
-    Log::Error(std::string(message) + " from " + gameObject()->path() +
+    Log::Error(std::string(message.name()) + " from " + gameObject()->path() +
                ": there is no main camera");
     return;
   }

@@ -35,7 +35,7 @@ class RaceCarController : public VehicleController {
   static void Reflect(TypeBuilder<RaceCarController>& t);
 
  private:
-  void SendToMainCameraRoot(const char* message);
+  void SendToMainCameraRoot(const MessageName<void>& message);
 };
 
 }  // namespace cw

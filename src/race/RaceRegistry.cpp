@@ -29,9 +29,6 @@ void RegisterRaceComponents() {
     RegisterVehiclePackage();
     RegisterTrackPackage();
 
-    CarCheckpoint::RegisterStatics();
-    checkpoints::RegisterStatics();
-
     TypeRegistry::Add<RaceCarController>("RaceCarController");
     TypeRegistry::Add<CarCamera>("CarCamera");
     // Classes that others point at come first, so reference fields name them in errors.

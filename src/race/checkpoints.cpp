@@ -2,20 +2,10 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/StaticFields.h"
 #include "platform/components/Collider.h"
 #include "race/CarCheckpoint.h"
 
 namespace cw {
-
-void checkpoints::RegisterStatics() {
-  StaticFields::Register("checkpoints.playerTransform", &playerTransform);
-  StaticFields::Register("checkpoints.GameManagerGO", &GameManagerGO);
-}
-
-void checkpoints::Awake() {
-  ++live_;
-}
 
 void checkpoints::Start() {
   playerTransform = GameObject::FindWithTag("Player");
@@ -40,12 +30,6 @@ void checkpoints::OnTriggerEnter(Collider& other) {
   } else {
     current = 0;
   }
-}
-
-void checkpoints::OnDestroy() {
-  if (--live_ > 0) return;
-  playerTransform = nullptr;
-  GameManagerGO = nullptr;
 }
 
 }  // namespace cw

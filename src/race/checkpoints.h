@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/StaticFields.h"
 
 namespace cw {
 
@@ -10,20 +11,13 @@ class GameObject;
 // moves the counter on its car (CarCheckpoint) forward.
 class checkpoints : public Component {
  public:
-  static inline GameObject* playerTransform = nullptr;  // the player's car
-  static inline GameObject* GameManagerGO = nullptr;    // "!GameManager"; nothing uses it
+  // The player's car, and "!GameManager" (which nothing uses). They point into the scene; the
+  // engine lets go of them when what they point at is destroyed.
+  static inline ProcessField<GameObject*> playerTransform{"checkpoints.playerTransform", nullptr};
+  static inline ProcessField<GameObject*> GameManagerGO{"checkpoints.GameManagerGO", nullptr};
 
-  void Awake() override;
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
-  void OnDestroy() override;
-
-  static void RegisterStatics();
-
- private:
-  // The process-wide fields point into the scene; they are let go with its last checkpoint so
-  // that they never outlive the objects they point at.
-  static inline int live_ = 0;
 };
 
 }  // namespace cw

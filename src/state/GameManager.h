@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/StaticFields.h"
+
 namespace cw {
 
 // The session: how the race being set up or run was chosen. Class-wide fields only; they live
@@ -10,13 +12,14 @@ namespace cw {
 // races, so a writer that leaves a field alone leaves the previous choice in force.
 class GameManager {
  public:
-  static inline std::string GameType;  // "Mission", "Multiplayer", "TimeTrial" or none
-  static inline std::string EnemyName;
-  static inline bool isBoss = false;
-  static inline std::int32_t MissionPrize = 0;
-  static inline std::string CarName;
-  static inline bool isCop = false;
-  static inline std::int32_t XP = 0;
+  // "Mission", "Multiplayer", "TimeTrial" or none
+  static inline ProcessField<std::string> GameType{"GameManager.GameType", ""};
+  static inline ProcessField<std::string> EnemyName{"GameManager.EnemyName", ""};
+  static inline ProcessField<bool> isBoss{"GameManager.isBoss", false};
+  static inline ProcessField<std::int32_t> MissionPrize{"GameManager.MissionPrize", 0};
+  static inline ProcessField<std::string> CarName{"GameManager.CarName", ""};
+  static inline ProcessField<bool> isCop{"GameManager.isCop", false};
+  static inline ProcessField<std::int32_t> XP{"GameManager.XP", 0};
 
   // The race modes every comparison in the game is made against, exactly and case-sensitively.
   static constexpr const char* kMission = "Mission";
@@ -27,10 +30,9 @@ class GameManager {
   static bool IsContest() { return GameType == kMission || GameType == kMultiplayer; }
   static bool IsTimeTrial() { return GameType == kTimeTrial; }
 
-  // Back to the values of a fresh launch (tests run many launches in one process).
-  static void ResetForNewLaunch();
-  // Makes the fields readable and writable by their dotted names.
-  static void RegisterStatics();
+  // Every process-wide field back to its default, as a fresh launch has them (tests run many
+  // launches in one process).
+  static void ResetForNewLaunch() { StaticFields::ResetAll(); }
 };
 
 }  // namespace cw

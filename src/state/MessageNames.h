@@ -1,42 +1,46 @@
 #pragma once
 
-// Every named message the game sends. Senders and receivers live in different subsystems and
-// scenes, so the names are a contract of their own: use these constants on both sides.
+#include "platform/EngineMessages.h"
+#include "platform/Message.h"
+
+// Every named message the game sends, with what it carries. Senders and receivers live in
+// different subsystems and scenes, so the declarations are a contract of their own: both sides
+// use them, and a handler that does not fit its message does not compile. The engine's own
+// messages (OnClick, ...) come from its header; the vehicle package declares ResetCar and
+// AddDriftScore.
 namespace cw::msg {
 
-inline constexpr const char* EnableControls = "EnableControls";
-inline constexpr const char* DisableControls = "DisableControls";
-inline constexpr const char* boosting = "boosting";
-inline constexpr const char* Noboosting = "Noboosting";
-inline constexpr const char* BoostingEffect = "BoostingEffect";
-inline constexpr const char* NoBoostingEffect = "NoBoostingEffect";
-inline constexpr const char* ResetCar = "ResetCar";
-inline constexpr const char* AddDriftScore = "AddDriftScore";  // int: the wheel's drift score
-inline constexpr const char* StartAfterInstruction = "StartAfterInstruction";
-inline constexpr const char* ResetNow = "ResetNow";
-inline constexpr const char* Collided = "Collided";  // no receiver in the game
-inline constexpr const char* ShowBanner = "ShowBanner";
-inline constexpr const char* AddReward = "AddReward";
-inline constexpr const char* LoadTestDrive = "LoadTestDrive";  // no receiver in the game
-inline constexpr const char* fadeOut = "fadeOut";
-inline constexpr const char* StartBlink = "StartBlink";
-inline constexpr const char* Click = "Click";
-inline constexpr const char* Buy = "Buy";
-inline constexpr const char* HideBack = "HideBack";
-inline constexpr const char* fwd = "fwd";
-inline constexpr const char* Back = "Back";
-inline constexpr const char* myCondition = "myCondition";  // int 0 to 6
-inline constexpr const char* EvaluateMods = "EvaluateMods";
-inline constexpr const char* ChangeColor = "ChangeColor";  // int: palette index
-inline constexpr const char* GoUp = "GoUp";
-inline constexpr const char* HighVol = "HighVol";
-inline constexpr const char* LowVol = "LowVol";
-inline constexpr const char* CheckHigh = "CheckHigh";
-inline constexpr const char* CheckMedium = "CheckMedium";
-inline constexpr const char* CheckLow = "CheckLow";
-inline constexpr const char* UncheckOther = "UncheckOther";
-inline constexpr const char* Roar = "Roar";
-// What a UI button sends to its own object when it is clicked.
-inline constexpr const char* OnClick = "OnClick";
+inline constexpr MessageName<void> EnableControls{"EnableControls"};
+inline constexpr MessageName<void> DisableControls{"DisableControls"};
+inline constexpr MessageName<void> boosting{"boosting"};
+inline constexpr MessageName<void> Noboosting{"Noboosting"};
+inline constexpr MessageName<void> BoostingEffect{"BoostingEffect"};
+inline constexpr MessageName<void> NoBoostingEffect{"NoBoostingEffect"};
+inline constexpr MessageName<void> StartAfterInstruction{"StartAfterInstruction"};
+inline constexpr MessageName<void> ResetNow{"ResetNow"};
+inline constexpr MessageName<void> Collided{"Collided"};  // no receiver in the game
+inline constexpr MessageName<void> ShowBanner{"ShowBanner"};
+inline constexpr MessageName<void> AddReward{"AddReward"};
+inline constexpr MessageName<void> LoadTestDrive{"LoadTestDrive"};  // no receiver in the game
+inline constexpr MessageName<void> fadeIn{"fadeIn"};
+inline constexpr MessageName<void> fadeOut{"fadeOut"};
+inline constexpr MessageName<void> LoadNow{"LoadNow"};
+inline constexpr MessageName<void> StartBlink{"StartBlink"};
+inline constexpr MessageName<void> Click{"Click"};
+inline constexpr MessageName<void> Buy{"Buy"};
+inline constexpr MessageName<void> HideBack{"HideBack"};
+inline constexpr MessageName<void> fwd{"fwd"};
+inline constexpr MessageName<void> Back{"Back"};
+inline constexpr MessageName<int> myCondition{"myCondition"};  // 0 to 6
+inline constexpr MessageName<void> EvaluateMods{"EvaluateMods"};
+inline constexpr MessageName<int> ChangeColor{"ChangeColor"};  // the palette index
+inline constexpr MessageName<void> GoUp{"GoUp"};
+inline constexpr MessageName<void> HighVol{"HighVol"};
+inline constexpr MessageName<void> LowVol{"LowVol"};
+inline constexpr MessageName<void> CheckHigh{"CheckHigh"};
+inline constexpr MessageName<void> CheckMedium{"CheckMedium"};
+inline constexpr MessageName<void> CheckLow{"CheckLow"};
+inline constexpr MessageName<void> UncheckOther{"UncheckOther"};
+inline constexpr MessageName<void> Roar{"Roar"};
 
 }  // namespace cw::msg

@@ -2,8 +2,9 @@
 
 namespace cw {
 
-// Adds the session and hand-over fields of the state layer to the registries, after the
-// engine's components. Safe to call again; every subsystem calls it first.
+// Registers the state layer after the engine's components (its session and hand-over fields
+// register themselves where they are declared). Safe to call again; every subsystem calls it
+// first.
 void RegisterStateComponents();
 
 }  // namespace cw

@@ -14,6 +14,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
@@ -33,6 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+constexpr MessageName<int> Add{"Add"};
+constexpr MessageName<void> Honk{"Honk"};
+constexpr MessageName<void> Leave{"Leave"};
 
 // Counts what reaches it: clicks (a click may cost money, as a shop's buy button does),
 // integer messages, and a few fields of each kind for get and set.
@@ -63,10 +68,10 @@ class DriverProbe : public Component {
         .Field("speed", &DriverProbe::speed)
         .Field("target", &DriverProbe::target)
         .Field("label", &DriverProbe::label)
-        .Message("OnClick", &DriverProbe::OnClick)
-        .Message("Add", &DriverProbe::Add)
-        .Message("Honk", &DriverProbe::Honk)
-        .Message("Leave", &DriverProbe::Leave);
+        .Message(msg::OnClick, &DriverProbe::OnClick)
+        .Message(cw::Add, &DriverProbe::Add)
+        .Message(cw::Honk, &DriverProbe::Honk)
+        .Message(cw::Leave, &DriverProbe::Leave);
   }
 };
 
@@ -209,6 +214,10 @@ TEST_F(DriverTest, EachBadLineGetsOneErrorAnswerAndTheDriverGoesOn) {
       {R"({"cmd":"call","path":"Probe","component":"DriverProbe","method":"Add","arg":"two"})",
        "whole number"},
       {R"({"cmd":"send","path":"Canvas/Title","message":"OnClick"})", "has no receiver"},
+      {R"({"cmd":"send","path":"Probe","message":"Add"})",
+       "message Add carries an integer, but the send has none"},
+      {R"({"cmd":"send","path":"Probe","message":"Honk","arg":2})",
+       "message Honk carries nothing, but the send has the integer 2"},
       {R"({"cmd":"find","name":"Probe","tag":"Manager"})", "exactly one"},
       {R"({"cmd":"find","component":"Wheel"})", "no component type 'Wheel'"},
       {R"({"cmd":"static.get","name":"Nobody.nothing"})", "no process-wide field"},
@@ -580,8 +589,18 @@ TEST_F(DriverTest, SendReportsWhetherAnythingReceivedIt) {
   EXPECT_EQ(Ask(R"({"cmd":"send","path":"Probe","message":"Add","arg":2})"),
             json::parse(R"({"ok":true,"received":true})"));
   EXPECT_EQ(On<DriverProbe>("Probe")->received, 2);
-  EXPECT_EQ(Ask(R"({"cmd":"send","path":"Canvas/Title","message":"Add","required":false})"),
+  EXPECT_EQ(Ask(R"({"cmd":"send","path":"Canvas/Title","message":"Add","arg":1,"required":false})"),
             json::parse(R"({"ok":true,"received":false})"));
+}
+
+TEST_F(DriverTest, SendRefusesAnArgumentThatDoesNotFitTheMessageBeforeAnythingHearsIt) {
+  const char* lines[] = {
+      R"({"cmd":"send","path":"Probe","message":"Add","required":false})",
+      R"({"cmd":"send","path":"Probe","message":"OnClick","arg":1})",
+  };
+  for (const char* line : lines) EXPECT_EQ(Ask(line)["ok"], false) << line;
+  EXPECT_EQ(On<DriverProbe>("Probe")->received, 0);
+  EXPECT_EQ(On<DriverProbe>("Probe")->clicks, 0);
 }
 
 // ------------------------------------------------------------------ the settings store

@@ -10,6 +10,10 @@
 namespace cw {
 namespace {
 
+constexpr MessageName<void> Ping{"Ping"};
+constexpr MessageName<int> PingInt{"PingInt"};
+constexpr MessageName<void> Nobody{"Nobody"};
+
 std::vector<std::string>& Events() {
   static std::vector<std::string> events;
   return events;
@@ -28,7 +32,7 @@ class Recorder : public Component {
   void Ping() { Note("Ping"); }
   void PingInt(int v) { Note("PingInt " + std::to_string(v)); }
   static void Reflect(TypeBuilder<Recorder>& t) {
-    t.Message("Ping", &Recorder::Ping).Message("PingInt", &Recorder::PingInt);
+    t.Message(cw::Ping, &Recorder::Ping).Message(cw::PingInt, &Recorder::PingInt);
   }
 
  private:
@@ -126,16 +130,16 @@ TEST_F(LifecycleTest, MessagesReachEveryComponentOfTheTargetOnly) {
   target->GetComponent<Recorder>()->SetEnabled(false);
   Events().clear();
   std::size_t mark = Log::NextLineNumber();
-  target->SendMessage("PingInt", 3);
+  target->SendMessage(PingInt, 3);
   EXPECT_EQ(Events(), (std::vector<std::string>{"A.PingInt 3", "A.PingInt 3"}));
-  target->SendMessage("Nobody");
+  target->SendMessage(Nobody);
   EXPECT_EQ(Log::Count("SendMessage Nobody has no receiver!", mark), 1u);
-  target->SendMessage("Nobody", false);
+  target->SendMessage(Nobody, false);
   EXPECT_EQ(Log::Count("SendMessage Nobody has no receiver!", mark), 1u);
   Events().clear();
   target->SetActive(false);
   Events().clear();
-  target->SendMessage("Ping", false);
+  target->SendMessage(Ping, false);
   EXPECT_TRUE(Events().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "race/CarCamera.h"
 #include "race/RaceCarController.h"
 #include "race/RaceRegistry.h"
+#include "state/MessageNames.h"
 
 namespace cw {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(CarCameraTest, TheViewIsPlacedBeforeTheDistanceEases) {
 // ---------------------------------------------------------------- the two messages
 
 TEST_F(CarCameraTest, BoostingEffectPullsBackAndPlaysTheCamerasSound) {
-  camera->gameObject()->SendMessage("BoostingEffect");
+  camera->gameObject()->SendMessage(msg::BoostingEffect);
   EXPECT_TRUE(camera->boost);
   EXPECT_TRUE(sound->isPlaying());
 }
@@ -105,7 +106,7 @@ TEST_F(CarCameraTest, BoostingEffectWithoutASoundStillPullsBack) {
 TEST_F(CarCameraTest, NoBoostingEffectEasesInThenSnapsAfterTwoSeconds) {
   camera->boost = true;
   engine.RunFor(1.0);
-  camera->gameObject()->SendMessage("NoBoostingEffect");
+  camera->gameObject()->SendMessage(msg::NoBoostingEffect);
   EXPECT_FALSE(camera->boost);
   EXPECT_TRUE(camera->boostBack);
   float pulledBack = camera->TPSDistance;

@@ -94,5 +94,11 @@ TEST_F(CheckpointTest, TheCheckpointsLetGoOfTheCarWithTheirScene) {
   EXPECT_EQ(checkpoints::playerTransform, nullptr);
 }
 
+TEST_F(CheckpointTest, TheCheckpointsLetGoOfTheCarWhenItAloneIsDestroyed) {
+  engine.Destroy(car);
+  engine.Frame();
+  EXPECT_EQ(checkpoints::playerTransform, nullptr);
+}
+
 }  // namespace
 }  // namespace cw

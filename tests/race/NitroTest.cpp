@@ -27,8 +27,8 @@ namespace {
 class NitroProbe : public Component {
  public:
   std::vector<std::string> heard;
-  void On() { heard.push_back(msg::boosting); }
-  void Off() { heard.push_back(msg::Noboosting); }
+  void On() { heard.push_back(msg::boosting.name()); }
+  void Off() { heard.push_back(msg::Noboosting.name()); }
   static void Reflect(TypeBuilder<NitroProbe>& t) {
     t.Message(msg::boosting, &NitroProbe::On).Message(msg::Noboosting, &NitroProbe::Off);
   }
@@ -117,7 +117,7 @@ TEST_F(NitroTest, JustAboveTheThresholdSwitchesNitroOn) {
   EXPECT_TRUE(button->isBoosting);
   EXPECT_EQ(buttonAudio->clip, kBoost);
   EXPECT_TRUE(buttonAudio->isPlaying());
-  EXPECT_EQ(probe->heard, (std::vector<std::string>{msg::boosting}));
+  EXPECT_EQ(probe->heard, (std::vector<std::string>{msg::boosting.name()}));
 }
 
 // ---- draining
@@ -136,7 +136,7 @@ TEST_F(NitroTest, AFullBarDrainsAQuarterASecondAndSwitchesItselfOffBelowTheThres
   EXPECT_FALSE(button->isBoosting);
   EXPECT_FALSE(button->isAvailable);
   EXPECT_NEAR(bar->fillAmount(), 0.11f, 0.005f);
-  EXPECT_EQ(probe->heard, (std::vector<std::string>{msg::boosting, msg::Noboosting}));
+  EXPECT_EQ(probe->heard, (std::vector<std::string>{msg::boosting.name(), msg::Noboosting.name()}));
 
   // What is left can never be spent without a pickup.
   engine.RunFor(1.0);
@@ -156,7 +156,7 @@ TEST_F(NitroTest, ASecondClickSwitchesOffEarlyAndKeepsTheRest) {
   EXPECT_NEAR(kept, 0.75f, 1e-3f);
   engine.RunFor(1.0);
   EXPECT_EQ(bar->fillAmount(), kept);
-  EXPECT_EQ(probe->heard, (std::vector<std::string>{msg::boosting, msg::Noboosting}));
+  EXPECT_EQ(probe->heard, (std::vector<std::string>{msg::boosting.name(), msg::Noboosting.name()}));
 }
 
 TEST_F(NitroTest, APausedGameDrainsNothing) {

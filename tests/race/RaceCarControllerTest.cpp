@@ -16,6 +16,7 @@
 #include "race/CarCamera.h"
 #include "race/RaceCarController.h"
 #include "race/RaceRegistry.h"
+#include "state/MessageNames.h"
 #include "support/TestCar.h"
 
 namespace cw {
@@ -95,11 +96,11 @@ TEST_F(RaceCarControllerTest, EnablingAComputerCarGivesItThePlayersRaisedTopSpee
   Prefs::SetFloat("Viper_Speed", 200.0f);  // raised in the garage
   RaceCarController* player = Car("Viper", 150.0f, false, "Player");
   RaceCarController* rival = Car("Cobra", 140.0f, true, "Enemy", 10.0f);
-  player->gameObject()->SendMessage("DisableControls");
-  rival->gameObject()->SendMessage("DisableControls");
+  player->gameObject()->SendMessage(msg::DisableControls);
+  rival->gameObject()->SendMessage(msg::DisableControls);
   EXPECT_FALSE(rival->canControl);
-  player->gameObject()->SendMessage("EnableControls");
-  rival->gameObject()->SendMessage("EnableControls");
+  player->gameObject()->SendMessage(msg::EnableControls);
+  rival->gameObject()->SendMessage(msg::EnableControls);
   EXPECT_TRUE(player->canControl);
   EXPECT_FLOAT_EQ(player->maxspeed, 200.0f);
   EXPECT_TRUE(rival->canControl);
@@ -113,7 +114,7 @@ TEST_F(RaceCarControllerTest, AComputerCarWithNoPlayerToMeasureAgainstGetsNoCont
   // Something is tagged Player, but it is no car.
   engine.CreateObject("Marker")->SetTag("Player");
   std::size_t mark = Log::NextLineNumber();
-  rival->gameObject()->SendMessage("EnableControls");
+  rival->gameObject()->SendMessage(msg::EnableControls);
   EXPECT_FALSE(rival->canControl);
   EXPECT_EQ(rival->PlayerCar, nullptr);
   EXPECT_FLOAT_EQ(rival->maxspeed, 140.0f);
@@ -125,7 +126,7 @@ TEST_F(RaceCarControllerTest, DisableControlsLeavesTheCarCoasting) {
   player->gasInput = 1.0f;
   engine.RunFor(2.0);
   float moving = player->speed();
-  player->gameObject()->SendMessage("DisableControls");
+  player->gameObject()->SendMessage(msg::DisableControls);
   engine.RunFor(0.5);
   EXPECT_FALSE(player->canControl);
   EXPECT_GT(player->speed(), moving * 0.8f);  // rolls on; nothing brakes it
@@ -142,14 +143,14 @@ TEST_F(RaceCarControllerTest, BoostingTwiceStaysOnAndNoboostingOnceTurnsItAllOff
     flame->SetActive(false);
     player->boostFlames.push_back(flame);
   }
-  player->gameObject()->SendMessage("boosting");
-  player->gameObject()->SendMessage("boosting");
+  player->gameObject()->SendMessage(msg::boosting);
+  player->gameObject()->SendMessage(msg::boosting);
   EXPECT_FLOAT_EQ(player->boostInput, 1.7f);
   for (GameObject* flame : player->boostFlames) EXPECT_TRUE(flame->activeSelf());
   EXPECT_TRUE(rig->boost);
 
   std::size_t mark = Log::NextLineNumber();
-  player->gameObject()->SendMessage("Noboosting");
+  player->gameObject()->SendMessage(msg::Noboosting);
   EXPECT_FLOAT_EQ(player->boostInput, 1.0f);
   for (GameObject* flame : player->boostFlames) EXPECT_FALSE(flame->activeSelf());
   EXPECT_EQ(Log::Count("NoBoosting", mark), 1u);

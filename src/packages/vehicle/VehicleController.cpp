@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "packages/vehicle/VehicleMessages.h"
 #include "packages/vehicle/VehicleWheel.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -77,7 +78,7 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
       .Field("resetTime", &VehicleController::resetTime)
       .Field("minPitch", &VehicleController::minPitch)
       .Field("maxPitch", &VehicleController::maxPitch)
-      .Message("ResetCar", &VehicleController::ResetCar);
+      .Message(msg::ResetCar, &VehicleController::ResetCar);
 }
 
 // ---------------------------------------------------------------- queries

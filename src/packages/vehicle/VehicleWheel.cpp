@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "packages/vehicle/VehicleMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -60,7 +61,7 @@ void VehicleWheel::TakeStep(const VehicleWheelState& state, float surfaceSpeed, 
     LayMark(state, std::clamp(hardness - 1.0f, 0.1f, 1.0f));
     if (isPlayer) {
       ++CurrentDriftScore;
-      gameObject()->SendMessage("AddDriftScore", CurrentDriftScore);
+      gameObject()->SendMessage(msg::AddDriftScore, CurrentDriftScore);
     }
   }
   wasSkidding_ = skidding_;

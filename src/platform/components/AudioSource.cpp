@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/components/AudioClips.h"
@@ -28,10 +29,10 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Message("Play", &AudioSource::Play)
-      .Message("Stop", &AudioSource::Stop)
-      .Message("Pause", &AudioSource::Pause)
-      .Message("UnPause", &AudioSource::UnPause);
+      .Message(msg::Play, &AudioSource::Play)
+      .Message(msg::Stop, &AudioSource::Stop)
+      .Message(msg::Pause, &AudioSource::Pause)
+      .Message(msg::UnPause, &AudioSource::UnPause);
 }
 
 void AudioSource::Play() {

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 
 namespace cw {
@@ -14,7 +15,7 @@ void Button::Reflect(TypeBuilder<Button>& t) {
 
 bool Button::Click() {
   if (!interactable()) return false;
-  gameObject()->SendMessage("OnClick", false);
+  gameObject()->SendMessage(msg::OnClick, false);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Label.h"
@@ -11,7 +12,7 @@ namespace cw {
 void FloatingText::Reflect(TypeBuilder<FloatingText>& t) {
   t.Field("TotalPoints", &FloatingText::TotalPoints)
       .Field("StyleLabel", &FloatingText::StyleLabel)
-      .Message("AddFigure", &FloatingText::AddFigure);
+      .Message(msg::AddFigure, &FloatingText::AddFigure);
 }
 
 void FloatingText::AddFigure(int points) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/ui/DrawList.h"
 
@@ -34,7 +35,7 @@ void Slider::Store(float value) {
   value_ = value;
   if (value == notified_) return;
   notified_ = value;
-  if (gameObject()) gameObject()->SendMessage("OnSliderChange", false);
+  if (gameObject()) gameObject()->SendMessage(msg::OnSliderChange, false);
 }
 
 void Slider::SetFromScreenX(float screenX, int screenWidth, int screenHeight) {

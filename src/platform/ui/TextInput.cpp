@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -69,7 +70,7 @@ void TextInput::Update() {
     if (submit) {
       focused_ = false;
       ShowPromptIfEmpty();
-      gameObject()->SendMessage("OnSubmit", false);
+      gameObject()->SendMessage(msg::OnSubmit, false);
       return;
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/ui/DrawList.h"
 
@@ -21,7 +22,7 @@ void Toggle::SetValue(bool on) {
 bool Toggle::Click() {
   if (!interactable()) return false;
   if (group == 0 || !value_) SetValue(!value_);
-  gameObject()->SendMessage("OnClick", false);
+  gameObject()->SendMessage(msg::OnClick, false);
   return true;
 }
 

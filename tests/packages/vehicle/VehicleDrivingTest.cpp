@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "packages/vehicle/VehicleMessages.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -233,7 +234,7 @@ TEST_F(UprightTest, ResetCarActsOnlyOnASlowCarOnItsRoofForMoreThanThreeSeconds) 
     engine.RunFor(c.lyingFor);
     if (c.pushSpeed > 0.0f) car->body()->velocity = {c.pushSpeed, 0, 0};
     bool wasUp = car->transform()->up().y > 0.9f;
-    car->gameObject()->SendMessage("ResetCar");
+    car->gameObject()->SendMessage(msg::ResetCar);
     engine.RunFor(2.0);
     bool isUp = car->transform()->up().y > 0.99f;
     EXPECT_EQ(isUp && !wasUp, c.standsUp) << c.name;
@@ -257,7 +258,7 @@ TEST_F(UprightTest, TheTimeOnItsRoofAddsUpAcrossSeparateSpells) {
   engine.RunFor(0.1);
   EXPECT_GE(car->resetTime, first);
   engine.RunFor(2.5);
-  car->gameObject()->SendMessage("ResetCar");
+  car->gameObject()->SendMessage(msg::ResetCar);
   engine.RunFor(2.0);
   EXPECT_GT(car->transform()->up().y, 0.99f);
 }
@@ -269,7 +270,7 @@ class DriftCounter : public Component {
   std::vector<int> scores;
   void AddDriftScore(int score) { scores.push_back(score); }
   static void Reflect(TypeBuilder<DriftCounter>& t) {
-    t.Message("AddDriftScore", &DriftCounter::AddDriftScore);
+    t.Message(msg::AddDriftScore, &DriftCounter::AddDriftScore);
   }
 };
 

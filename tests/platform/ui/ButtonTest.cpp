@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -17,7 +18,7 @@ class ClickCounter : public Component {
   int clicks = 0;
   void OnClick() { ++clicks; }
   static void Reflect(TypeBuilder<ClickCounter>& t) {
-    t.Message("OnClick", &ClickCounter::OnClick);
+    t.Message(msg::OnClick, &ClickCounter::OnClick);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/Log.h"
 #include "platform/ui/FloatingText.h"
 #include "platform/ui/Label.h"
@@ -19,7 +20,7 @@ TEST(FloatingTextTest, FiguresAddUpOnTheLabelAndCountEvenWithoutOne) {
   EXPECT_EQ(Log::Count("has no StyleLabel", mark), 1u);
   points->StyleLabel = engine.CreateObject("Total")->AddComponent<Label>();
   // The driver and other components add figures by message with the points as argument.
-  object->SendMessage("AddFigure", -15);
+  object->SendMessage(msg::AddFigure, -15);
   EXPECT_EQ(points->TotalPoints, 25);
   EXPECT_EQ(points->StyleLabel->text, "25");
 }

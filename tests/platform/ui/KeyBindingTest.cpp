@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/Input.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -15,7 +16,7 @@ class KeyClickCounter : public Component {
   int clicks = 0;
   void OnClick() { ++clicks; }
   static void Reflect(TypeBuilder<KeyClickCounter>& t) {
-    t.Message("OnClick", &KeyClickCounter::OnClick);
+    t.Message(msg::OnClick, &KeyClickCounter::OnClick);
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
@@ -22,7 +23,7 @@ class SubmitWatcher : public Component {
     seen = GetComponent<TextInput>()->value();
   }
   static void Reflect(TypeBuilder<SubmitWatcher>& t) {
-    t.Message("OnSubmit", &SubmitWatcher::OnSubmit);
+    t.Message(msg::OnSubmit, &SubmitWatcher::OnSubmit);
   }
 };
 

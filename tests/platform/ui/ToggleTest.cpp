@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Toggle.h"
 
@@ -13,7 +14,7 @@ class ToggleClicks : public Component {
   int clicks = 0;
   void OnClick() { ++clicks; }
   static void Reflect(TypeBuilder<ToggleClicks>& t) {
-    t.Message("OnClick", &ToggleClicks::OnClick);
+    t.Message(msg::OnClick, &ToggleClicks::OnClick);
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/TypeRegistry.h"
@@ -27,7 +28,7 @@ std::vector<std::string>& Clicks() {
 class ClickLog : public Component {
  public:
   void OnClick() { Clicks().push_back(gameObject()->name()); }
-  static void Reflect(TypeBuilder<ClickLog>& t) { t.Message("OnClick", &ClickLog::OnClick); }
+  static void Reflect(TypeBuilder<ClickLog>& t) { t.Message(msg::OnClick, &ClickLog::OnClick); }
 };
 
 // An immediate-mode button over the widgets, as the pause overlay draws one.

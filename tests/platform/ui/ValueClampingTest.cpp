@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/EngineMessages.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Slider.h"
@@ -18,7 +19,7 @@ class SliderWatcher : public Component {
   int changes = 0;
   void OnSliderChange() { ++changes; }
   static void Reflect(TypeBuilder<SliderWatcher>& t) {
-    t.Message("OnSliderChange", &SliderWatcher::OnSliderChange);
+    t.Message(msg::OnSliderChange, &SliderWatcher::OnSliderChange);
   }
 };
 
