@@ -2,6 +2,7 @@
 
 #include "platform/EngineComponents.h"
 #include "state/GameManager.h"
+#include "state/GameSounds.h"
 #include "state/HandOver.h"
 
 namespace cw {
@@ -11,6 +12,7 @@ void RegisterStateComponents() {
     RegisterEngineComponents();
     GameManager::RegisterStatics();
     HandOver::RegisterStatics();
+    RegisterGameSounds();
     return true;
   }();
   (void)registered;
