@@ -1,19 +1,32 @@
 #include "race/RaceCarController.h"
 
+#include <algorithm>
+
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/VehicleWheel.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/components/Camera.h"
 #include "race/CarCamera.h"
+#include "race/DriftCounter.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {
 
+RaceCarController::RaceCarController() {
+  boostForce = kNitroForce;
+  boostSpeedBonus = kNitroSpeedBonus;
+}
+
 void RaceCarController::Reflect(TypeBuilder<RaceCarController>& t) {
   t.Inherit<VehicleController>()
+      .Field("boostInput", &RaceCarController::boostInput)
+      .Field("NoS", &RaceCarController::NoS)
+      .Field("nitroDrain", &RaceCarController::nitroDrain)
+      .Field("nitroRefill", &RaceCarController::nitroRefill)
       .Field("CarName", &RaceCarController::CarName)
       .Field("isAI", &RaceCarController::isAI)
       .Field("PlayerCar", &RaceCarController::PlayerCar)
@@ -50,6 +63,27 @@ void RaceCarController::Update() {
   VehicleController::Update();
   // After the inputs were read, so that a held throttle beats the pedal.
   if (permanentGas) gasInput = 1.0f;
+}
+
+void RaceCarController::BeforeDrive(float dt) {
+  CountDrift();
+  BurnNitro(dt);
+}
+
+void RaceCarController::CountDrift() {
+  for (VehicleWheel* wheel : wheels()) {
+    if (!wheel->skidding()) continue;
+    if (auto* counter = wheel->GetComponent<DriftCounter>()) counter->CountSkid();
+  }
+}
+
+void RaceCarController::BurnNitro(float dt) {
+  boost = canControl && boostInput > kBoostOn && gasInput >= kNitroGas && NoS > kNitroLeast;
+  if (boost) {
+    NoS = std::max(0.0f, NoS - nitroDrain * dt);
+  } else {
+    NoS = std::min(kNitroFull, NoS + nitroRefill * dt);
+  }
 }
 
 void RaceCarController::EnableControls() {

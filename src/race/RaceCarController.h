@@ -13,8 +13,30 @@ class GameObject;
 // The vehicle controller of every car on a track, the player's and the computer's: the
 // package's VehicleController with the game's hooks added. Scenes name it "RaceCarController";
 // finds for a "vehicle controller" (GetComponent<VehicleController>) see it.
+//
+// Its nitro is the package's boost under the game's rule: on each physics step it burns while
+// boostInput is above 1.5 (1.5 itself is off), the throttle is at least 0.8, the reserve NoS is
+// above 5 and the car has control; burning drains nitroDrain a second from the reserve,
+// otherwise it refills by nitroRefill a second up to 100. Its wheels' skids count drift points
+// on the wheels' DriftCounter.
 class RaceCarController : public VehicleController {
  public:
+  // The boost the game's nitro gives: extra thrust, newtons, and the top speed's rise.
+  static constexpr float kNitroForce = 5200.0f;
+  static constexpr float kNitroSpeedBonus = 0.15f;
+  // The switch: boostInput above this burns; "boosting" writes 1.7, "Noboosting" 1.0.
+  static constexpr float kBoostOn = 1.5f;
+  static constexpr float kNitroGas = 0.8f;     // the least throttle that burns
+  static constexpr float kNitroLeast = 5.0f;   // the reserve must be above this to burn
+  static constexpr float kNitroFull = 100.0f;  // the reserve's cap
+
+  RaceCarController();
+
+  float boostInput = 1.0f;   // nitro input, 1 at rest
+  float NoS = kNitroFull;    // nitro reserve, 0..100
+  float nitroDrain = 10.0f;  // reserve per second while burning
+  float nitroRefill = 4.0f;  // reserve per second while not burning
+
   std::string CarName;
   bool isAI = false;
   VehicleController* PlayerCar = nullptr;  // a computer car's idea of the player's car
@@ -32,9 +54,16 @@ class RaceCarController : public VehicleController {
   void Start() override;
   void Update() override;
 
+  bool nitroBurning() const { return boostActive(); }  // the last physics step burned
+
   static void Reflect(TypeBuilder<RaceCarController>& t);
 
+ protected:
+  void BeforeDrive(float dt) override;
+
  private:
+  void CountDrift();
+  void BurnNitro(float dt);
   void SendToMainCameraRoot(const MessageName<void>& message);
 };
 

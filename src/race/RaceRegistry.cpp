@@ -6,6 +6,7 @@
 #include "race/CarCamera.h"
 #include "race/CarCheckpoint.h"
 #include "race/CollectNos.h"
+#include "race/DriftCounter.h"
 #include "race/FreeDriveCars.h"
 #include "race/GetSensorData.h"
 #include "race/LapDisplay.h"
@@ -31,6 +32,7 @@ void RegisterRaceComponents() {
 
     TypeRegistry::Add<RaceCarController>("RaceCarController");
     TypeRegistry::Add<CarCamera>("CarCamera");
+    TypeRegistry::Add<DriftCounter>("DriftCounter");
     // Classes that others point at come first, so reference fields name them in errors.
     TypeRegistry::Add<RaceTimer>("RaceTimer");
     TypeRegistry::Add<NosManager>("NosManager");

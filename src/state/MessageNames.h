@@ -1,13 +1,13 @@
 #pragma once
 
+#include "packages/vehicle/VehicleMessages.h"
 #include "platform/EngineMessages.h"
 #include "platform/Message.h"
 
 // Every named message the game sends, with what it carries. Senders and receivers live in
 // different subsystems and scenes, so the declarations are a contract of their own: both sides
 // use them, and a handler that does not fit its message does not compile. The engine's own
-// messages (OnClick, ...) come from its header; the vehicle package declares ResetCar and
-// AddDriftScore.
+// messages (OnClick, ...) come from its header; the vehicle package declares ResetCar.
 namespace cw::msg {
 
 inline constexpr MessageName<void> EnableControls{"EnableControls"};
@@ -18,6 +18,8 @@ inline constexpr MessageName<void> BoostingEffect{"BoostingEffect"};
 inline constexpr MessageName<void> NoBoostingEffect{"NoBoostingEffect"};
 inline constexpr MessageName<void> StartAfterInstruction{"StartAfterInstruction"};
 inline constexpr MessageName<void> ResetNow{"ResetNow"};
+// Sent by a player wheel's DriftCounter to its own object: the wheel's drift score.
+inline constexpr MessageName<int> AddDriftScore{"AddDriftScore"};
 inline constexpr MessageName<void> Collided{"Collided"};  // no receiver in the game
 inline constexpr MessageName<void> ShowBanner{"ShowBanner"};
 inline constexpr MessageName<void> AddReward{"AddReward"};

@@ -1,6 +1,7 @@
 #include "state/StateRegistry.h"
 
 #include "platform/EngineComponents.h"
+#include "state/GameSounds.h"
 #include "state/GameTheme.h"
 
 namespace cw {
@@ -9,6 +10,7 @@ void RegisterStateComponents() {
   static const bool registered = [] {
     RegisterEngineComponents();
     GameTheme::Use();
+    RegisterGameSounds();
     return true;
   }();
   (void)registered;

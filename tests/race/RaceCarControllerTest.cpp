@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/VehicleWheel.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Input.h"
@@ -14,6 +16,7 @@
 #include "platform/components/Camera.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "race/CarCamera.h"
+#include "race/DriftCounter.h"
 #include "race/RaceCarController.h"
 #include "race/RaceRegistry.h"
 #include "state/MessageNames.h"
@@ -189,6 +192,157 @@ TEST_F(RaceCarControllerTest, BoostingBurnsTheReserveOnlyWithTheThrottleDown) {
   player->Noboosting();
   engine.RunFor(0.5);
   EXPECT_FLOAT_EQ(player->NoS, left);
+}
+
+// The game's rule, on the package's boost: above 1.5, with the throttle at 0.8 or more and more
+// than 5 in the reserve.
+struct NitroCase {
+  float boost;
+  float gas;
+  float reserve;
+  bool burns;
+};
+
+TEST_F(RaceCarControllerTest, NitroBurnsOnlyAboveOnePointFiveWithThrottleAndReserve) {
+  const NitroCase cases[] = {
+      {1.0f, 1.0f, 100.0f, false}, {1.5f, 1.0f, 100.0f, false}, {1.51f, 1.0f, 100.0f, true},
+      {1.7f, 1.0f, 100.0f, true},  {1.7f, 0.8f, 100.0f, true},  {1.7f, 0.79f, 100.0f, false},
+      {1.7f, 1.0f, 5.0f, false},   {1.7f, 1.0f, 5.5f, true},
+  };
+  RaceCarController* car = Car("Viper", 140.0f, false);
+  engine.RunFor(0.5);  // settle on the springs
+  car->nitroRefill = 0.0f;
+  for (const NitroCase& c : cases) {
+    car->boostInput = c.boost;
+    car->gasInput = c.gas;
+    car->NoS = c.reserve;
+    engine.RunFor(0.02);
+    EXPECT_EQ(car->nitroBurning(), c.burns) << c.boost << " " << c.gas << " " << c.reserve;
+    if (c.burns) {
+      EXPECT_LT(car->NoS, c.reserve) << c.boost << " " << c.gas << " " << c.reserve;
+    } else {
+      EXPECT_EQ(car->NoS, c.reserve) << c.boost << " " << c.gas << " " << c.reserve;
+    }
+  }
+}
+
+// Ten a second out while burning, four a second back while not, never past 0 or 100; a car
+// without control neither burns nor stops refilling.
+TEST_F(RaceCarControllerTest, TheReserveDrainsTenASecondAndRefillsFourUpToFull) {
+  struct Case {
+    const char* name;
+    float boost;
+    bool control;
+    float from, after;  // the reserve before and after one second
+  };
+  const Case cases[] = {
+      {"burning", 1.7f, true, 50.0f, 40.0f},
+      {"not burning", 1.0f, true, 50.0f, 54.0f},
+      {"refilled to the cap", 1.0f, true, 98.0f, 100.0f},
+      {"without control", 1.7f, false, 50.0f, 54.0f},
+      {"burnt down to the floor of 5", 1.7f, true, 12.0f, 5.0f},
+  };
+  engine.AddRoot(testcar::Ground(5000.0f));
+  RaceCarController* car = Car("Viper", 140.0f, false);
+  engine.RunFor(0.5);
+  for (const Case& c : cases) {
+    car->boostInput = c.boost;
+    car->canControl = c.control;
+    car->gasInput = 1.0f;
+    car->NoS = c.from;
+    engine.RunFor(1.0);
+    EXPECT_NEAR(car->NoS, c.after, 0.25f) << c.name;
+  }
+}
+
+// The package's boost with the game's tuning: the same pull the game always had.
+TEST_F(RaceCarControllerTest, BurningNitroPullsHarderAndPastTheTopSpeed) {
+  engine.AddRoot(testcar::Ground(5000.0f));
+  RaceCarController* plain = Car("Viper", 120.0f, true, "Untagged", -20.0f);
+  RaceCarController* boosted = Car("Cobra", 120.0f, true, "Untagged", 20.0f);
+  engine.RunFor(0.5);
+  plain->gasInput = boosted->gasInput = 1.0f;
+  boosted->boostInput = 1.7f;
+  boosted->nitroDrain = 0.0f;
+  engine.RunFor(2.0);
+  EXPECT_GT(boosted->speed(), plain->speed() + 3.0f);
+  engine.RunFor(25.0);
+  EXPECT_LE(plain->speed(), 120.5f);
+  EXPECT_GT(boosted->speed(), 125.0f);
+  EXPECT_LE(boosted->speed(), 120.0f * (1.0f + boosted->boostSpeedBonus) + 0.5f);
+  EXPECT_FLOAT_EQ(boosted->boostForce, 5200.0f);
+  EXPECT_FLOAT_EQ(boosted->boostSpeedBonus, 0.15f);
+}
+
+// ---------------------------------------------------------------- drift points
+
+// Stands in for the drift pop-up on a wheel.
+class DriftPopUp : public Component {
+ public:
+  std::vector<int> scores;
+  void AddDriftScore(int score) { scores.push_back(score); }
+  static void Reflect(TypeBuilder<DriftPopUp>& t) {
+    t.Message(msg::AddDriftScore, &DriftPopUp::AddDriftScore);
+  }
+};
+
+class DriftTest : public RaceCarControllerTest {
+ protected:
+  static void SetUpTestSuite() {
+    RaceCarControllerTest::SetUpTestSuite();
+    TypeRegistry::Add<DriftPopUp>("DriftPopUp");
+  }
+  // A car settled on its springs, each wheel with a drift counter.
+  RaceCarController* CountingCar(const std::string& carName, bool isAI, const std::string& tag) {
+    RaceCarController* car = Car(carName, 140.0f, isAI, tag);
+    engine.RunFor(0.5);
+    for (VehicleWheel* w : car->wheels()) {
+      w->gameObject()->AddComponent<DriftCounter>()->isPlayer = !isAI;
+      w->gameObject()->AddComponent<DriftPopUp>();
+    }
+    return car;
+  }
+  // Up to 80 km/h, then a handbrake turn.
+  void HandbrakeTurn(RaceCarController* car, int steps) {
+    car->gasInput = 1.0f;
+    while (car->speed() < 80.0f) engine.RunFor(0.02);
+    car->gasInput = 0.0f;
+    car->handbrakeInput = 1.0f;
+    car->steerInput = 1.0f;
+    for (int i = 0; i < steps; ++i) engine.RunFor(0.02);
+  }
+};
+
+TEST_F(DriftTest, AHandbrakeTurnCountsDriftForThePlayer) {
+  RaceCarController* car = CountingCar("Viper", false, "Player");
+  HandbrakeTurn(car, 40);  // fewer steps than a wheel keeps marks for
+  bool rearCounted = false;
+  for (const VehicleWheel* w : car->wheels()) {
+    const auto& counted = w->GetComponent<DriftPopUp>()->scores;
+    const DriftCounter* counter = w->GetComponent<DriftCounter>();
+    // One message per skidding step, each carrying the running total.
+    ASSERT_EQ(counted.size(), static_cast<std::size_t>(counter->CurrentDriftScore));
+    // A point for every skid mark the wheel laid, each on a step of its own.
+    ASSERT_LT(w->skidMarks().size(), VehicleWheel::kSkidMarkLimit);
+    EXPECT_EQ(static_cast<std::size_t>(counter->CurrentDriftScore), w->skidMarks().size());
+    for (std::size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i], int(i) + 1);
+    if (!w->steer && counter->CurrentDriftScore > 0) rearCounted = true;
+  }
+  EXPECT_TRUE(rearCounted);
+}
+
+TEST_F(DriftTest, ComputerCarsWheelsCountNoDrift) {
+  RaceCarController* car = CountingCar("Cobra", true, "Enemy");
+  std::size_t mark = Log::NextLineNumber();
+  HandbrakeTurn(car, 50);
+  std::size_t skidded = 0;
+  for (const VehicleWheel* w : car->wheels()) {
+    EXPECT_EQ(w->GetComponent<DriftCounter>()->CurrentDriftScore, 0);
+    EXPECT_TRUE(w->GetComponent<DriftPopUp>()->scores.empty());
+    skidded += w->skidMarks().size();
+  }
+  EXPECT_GT(skidded, 0u) << "the turn must skid for the test to mean anything";
+  EXPECT_EQ(Log::Count("AddDriftScore", mark), 0u);
 }
 
 // ---------------------------------------------------------------- throttle and autopilot

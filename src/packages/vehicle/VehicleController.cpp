@@ -40,12 +40,11 @@ float Clamp(float v, float lo, float hi) {
 void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
   t.Field("canControl", &VehicleController::canControl)
       .Field("maxspeed", &VehicleController::maxspeed)
-      .Field("boostInput", &VehicleController::boostInput)
+      .Field("boost", &VehicleController::boost)
       .Field("gasInput", &VehicleController::gasInput)
       .Field("brakeInput", &VehicleController::brakeInput)
       .Field("steerInput", &VehicleController::steerInput)
       .Field("handbrakeInput", &VehicleController::handbrakeInput)
-      .Field("NoS", &VehicleController::NoS)
       .Field("playerInput", &VehicleController::playerInput)
       .Field("useTouchControls", &VehicleController::useTouchControls)
       .Field("useTilt", &VehicleController::useTilt)
@@ -71,10 +70,8 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
       .Field("highSpeedSteerAngleAtSpeed", &VehicleController::highSpeedSteerAngleAtSpeed)
       .Field("steerSpeed", &VehicleController::steerSpeed)
       .Field("tractionLimit", &VehicleController::tractionLimit)
-      .Field("nitroForce", &VehicleController::nitroForce)
-      .Field("nitroDrain", &VehicleController::nitroDrain)
-      .Field("nitroRefill", &VehicleController::nitroRefill)
-      .Field("nitroSpeedBonus", &VehicleController::nitroSpeedBonus)
+      .Field("boostForce", &VehicleController::boostForce)
+      .Field("boostSpeedBonus", &VehicleController::boostSpeedBonus)
       .Field("resetTime", &VehicleController::resetTime)
       .Field("minPitch", &VehicleController::minPitch)
       .Field("maxPitch", &VehicleController::maxPitch)
@@ -118,7 +115,7 @@ float VehicleController::TorqueAt(float rpm) const {
 }
 
 float VehicleController::FinalDrive() const {
-  // Chosen from the top speed so that any maxspeed, a garage upgrade or a rival's +5, gets a
+  // Chosen from the top speed so that any maxspeed, also one changed while the car runs, gets a
   // gearbox that spans it.
   float top = std::max(maxspeed, 10.0f) / kKmh;
   float ratio = gearRatios.empty() ? 1.0f : std::max(gearRatios.back(), 0.05f);
@@ -234,6 +231,7 @@ void VehicleController::FixedUpdate() {
   float roll = rollAngle();
   if (speed() < kResetSpeed && roll > kResetRollLow && roll < kResetRollHigh) resetTime += dt;
 
+  BeforeDrive(dt);
   Drive(*world, dt);
 }
 
@@ -266,14 +264,8 @@ void VehicleController::Drive(PhysicsWorld& world, float dt) {
   float v = forwardSpeed();
   float kmh = speed();
 
-  // Nitro: the game's switch is boostInput above 1.5, never merely above 1.
-  burning_ = control && boostInput > 1.5f && gasInput >= 0.8f && NoS > 5.0f;
-  if (burning_) {
-    NoS = std::max(0.0f, NoS - nitroDrain * dt);
-  } else {
-    NoS = std::min(100.0f, NoS + nitroRefill * dt);
-  }
-  float limit = maxspeed * (burning_ ? 1.0f + nitroSpeedBonus : 1.0f);
+  boosting_ = control && boost;
+  float limit = maxspeed * (boosting_ ? 1.0f + boostSpeedBonus : 1.0f);
   float governor = Clamp((limit - kmh) / kGovernorBand, 0.0f, 1.0f);
 
   // The brake pedal at a standstill selects reverse; the throttle takes it out again.
@@ -383,7 +375,7 @@ void VehicleController::Drive(PhysicsWorld& world, float dt) {
   float speedSq = glm::dot(velocity, velocity);
   if (speedSq > 1e-6f) body_->AddForce(-velocity * std::sqrt(speedSq) * airDrag);
   if (groundedWheels() > 0) body_->AddForce(-transform()->up() * downforce * speedSq);
-  if (burning_) body_->AddForce(transform()->forward() * nitroForce * governor);
+  if (boosting_) body_->AddForce(transform()->forward() * boostForce * governor);
 }
 
 // ---------------------------------------------------------------- recovery

@@ -13,21 +13,22 @@ class Rigidbody;
 class VehicleWheel;
 
 // A car on ray-cast wheels: an engine with a torque curve, an automatic gearbox, brakes and a
-// handbrake, speed-sensitive steering and nitro. It drives the Rigidbody on its object through
-// the VehicleWheel components below it (one child object per wheel), and it needs the engine's
-// PhysicsWorld. Its driving inputs are plain fields: the player's car reads the input devices
-// into them every frame (playerInput), a computer driver or on-screen controls write them.
+// handbrake, speed-sensitive steering and a boost (extra thrust and a higher top speed while it
+// is on). It drives the Rigidbody on its object through the VehicleWheel components below it
+// (one child object per wheel), and it needs the engine's PhysicsWorld. Its driving inputs are
+// plain fields: the player's car reads the input devices into them every frame (playerInput), a
+// computer driver or on-screen controls write them. When and for how long a car may boost is
+// its owner's business: a subclass decides it in BeforeDrive(), once per physics step.
 class VehicleController : public Component {
  public:
   // ---- driving state
   bool canControl = true;       // while false the car ignores its inputs and coasts
   float maxspeed = 180.0f;      // top speed, km/h
-  float boostInput = 1.0f;      // nitro input, 1 at rest; above 1.5 the nitro burns
+  bool boost = false;           // boost on: boostForce of thrust, the top speed raised
   float gasInput = 0.0f;        // 0..1
   float brakeInput = 0.0f;      // 0..1; at a standstill it backs the car up
   float steerInput = 0.0f;      // -1 (left) .. 1 (right)
   float handbrakeInput = 0.0f;  // 0..1
-  float NoS = 100.0f;           // nitro reserve, 0..100
 
   // ---- where the inputs come from
   bool playerInput = true;        // read "Horizontal" / "Vertical" and Space every frame
@@ -61,11 +62,9 @@ class VehicleController : public Component {
   float steerSpeed = 4.0f;      // how fast the front wheels follow the input, full locks per second
   float tractionLimit = 0.92f;  // share of the tyres' grip the engine may use
 
-  // ---- nitro
-  float nitroForce = 5200.0f;     // extra thrust while burning, newtons
-  float nitroDrain = 10.0f;       // reserve per second while burning
-  float nitroRefill = 4.0f;       // reserve per second while not burning
-  float nitroSpeedBonus = 0.15f;  // the top speed rises by this share while burning
+  // ---- boost; a car that leaves these alone gains nothing from it
+  float boostForce = 0.0f;       // extra thrust while boosting, newtons
+  float boostSpeedBonus = 0.0f;  // the top speed rises by this share while boosting
 
   // ---- upright recovery and sound
   float resetTime = 0.0f;  // seconds spent slow and on its side or roof (message "ResetCar")
@@ -76,8 +75,8 @@ class VehicleController : public Component {
   float speed() const;         // km/h
   float forwardSpeed() const;  // m/s along the car's nose, negative backwards
   float engineRPM() const { return rpm_; }
-  int currentGear() const { return gear_; }  // 1 based; -1 reversing
-  bool nitroBurning() const { return burning_; }
+  int currentGear() const { return gear_; }       // 1 based; -1 reversing
+  bool boostActive() const { return boosting_; }  // the last physics step boosted
   bool reversing() const { return reversing_; }
   float currentSteerAngle() const { return steerNow_; }  // degrees, signed
   // The widest steering the car allows at its speed now, degrees.
@@ -104,6 +103,9 @@ class VehicleController : public Component {
  protected:
   // Reads the input devices into the driving inputs; Update calls it for the player's car.
   void ReadInput();
+  // Runs on every physics step of an attached car, after the wheels took the last step's
+  // result (their skids are this step's) and before the car drives on its inputs.
+  virtual void BeforeDrive(float dt) { (void)dt; }
 
  private:
   bool Attach();
@@ -121,7 +123,7 @@ class VehicleController : public Component {
   float rpm_ = 0.0f;
   int gear_ = 1;
   float shiftTimer_ = 0.0f;
-  bool burning_ = false;
+  bool boosting_ = false;
   bool reversing_ = false;
   float steerNow_ = 0.0f;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "packages/vehicle/VehicleMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -21,9 +20,7 @@ void VehicleWheel::Reflect(TypeBuilder<VehicleWheel>& t) {
       .Field("rollInfluence", &VehicleWheel::rollInfluence)
       .Field("steer", &VehicleWheel::steer)
       .Field("drive", &VehicleWheel::drive)
-      .Field("skidThreshold", &VehicleWheel::skidThreshold)
-      .Field("isPlayer", &VehicleWheel::isPlayer)
-      .Field("CurrentDriftScore", &VehicleWheel::CurrentDriftScore);
+      .Field("skidThreshold", &VehicleWheel::skidThreshold);
 }
 
 float VehicleWheel::rpm() const {
@@ -56,13 +53,11 @@ void VehicleWheel::TakeStep(const VehicleWheelState& state, float surfaceSpeed, 
   spin_ = math::Repeat(spin_ + spinRate_ * dt, 360.0f);
   float threshold = std::max(skidThreshold, 1e-3f);
   skidding_ = grounded_ && (sidewaysSlip_ > threshold || forwardSlip_ > 2.0f * threshold);
+  skidAmount_ = 0.0f;
   if (skidding_) {
     float hardness = std::max(sidewaysSlip_ / threshold, forwardSlip_ / (2.0f * threshold));
-    LayMark(state, std::clamp(hardness - 1.0f, 0.1f, 1.0f));
-    if (isPlayer) {
-      ++CurrentDriftScore;
-      gameObject()->SendMessage(msg::AddDriftScore, CurrentDriftScore);
-    }
+    skidAmount_ = std::clamp(hardness - 1.0f, 0.1f, 1.0f);
+    LayMark(state, skidAmount_);
   }
   wasSkidding_ = skidding_;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -24,7 +23,8 @@ struct SkidMark {
 
 // A wheel of a VehicleController, on a child object of the car placed where the wheel's centre
 // sits when the spring is at rest. The controller moves the object (spring travel, steering,
-// spin) and reads its slip after every physics step.
+// spin) and reads its slip after every physics step; whoever owns the car can read from it
+// whether the wheel skidded on that step, and how hard.
 class VehicleWheel : public Component {
  public:
   static constexpr std::size_t kSkidMarkLimit = 96;
@@ -41,12 +41,12 @@ class VehicleWheel : public Component {
   bool drive = true;   // the engine drives it
   // Sideways slip (m/s) above which the wheel skids; forward slip skids above twice this.
   float skidThreshold = 2.0f;
-  bool isPlayer = false;  // a wheel of the player's car: skids count drift points
-  std::int32_t CurrentDriftScore = 0;
 
   // ---- what the last physics step did
   bool isGrounded() const { return grounded_; }
-  bool skidding() const { return skidding_; }
+  bool skidding() const { return skidding_; }  // it laid a skid mark
+  // How hard it skidded, 0.1 (just past the threshold) .. 1 (at twice it); 0 while it grips.
+  float skidAmount() const { return skidAmount_; }
   float sidewaysSlip() const { return sidewaysSlip_; }  // m/s
   float forwardSlip() const { return forwardSlip_; }    // m/s
   float rpm() const;
@@ -77,6 +77,7 @@ class VehicleWheel : public Component {
   bool grounded_ = false;
   bool skidding_ = false;
   bool wasSkidding_ = false;
+  float skidAmount_ = 0.0f;
   float sidewaysSlip_ = 0.0f;
   float forwardSlip_ = 0.0f;
   float suspensionLength_ = 0.0f;

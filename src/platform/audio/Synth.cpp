@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 #include "platform/Asset.h"
@@ -11,10 +10,49 @@ namespace cw {
 
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kTau = 6.283185307179586;
+struct Entry {
+  std::string name;
+  ClipRecipe make;
+};
 
-using Buffer = std::vector<double>;
+std::vector<Entry>& Recipes() {
+  static std::vector<Entry> recipes;
+  return recipes;
+}
+
+}  // namespace
+
+void RegisterClip(const std::string& name, ClipRecipe recipe) {
+  for (Entry& e : Recipes()) {
+    if (e.name != name) continue;
+    e.make = std::move(recipe);
+    return;
+  }
+  Recipes().push_back({name, std::move(recipe)});
+}
+
+std::vector<std::string> ClipNames() {
+  std::vector<std::string> out;
+  for (const Entry& e : Recipes()) out.push_back(e.name);
+  return out;
+}
+
+ClipData SynthesizeClip(const std::string& assetId, bool* known) {
+  std::string name = Asset{assetId}.name();
+  if (auto q = name.find('?'); q != std::string::npos) name.resize(q);
+  for (const Entry& e : Recipes()) {
+    if (e.name != name || !e.make) continue;
+    if (known) *known = true;
+    return e.make();
+  }
+  if (known) *known = false;
+  ClipData silent;
+  silent.sampleRate = synth::kRate;
+  silent.samples.assign(synth::kRate / 10, 0);
+  return silent;
+}
+
+namespace synth {
 
 Buffer Silence(double seconds) {
   return Buffer(static_cast<std::size_t>(seconds * kRate), 0.0);
@@ -24,20 +62,11 @@ double Midi(double note) {
   return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
 }
 
-// A repeatable noise source: every build of a clip is the same clip.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed) {}
-  double Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
-  }
+double Noise::Next() {
+  state_ = state_ * 1664525u + 1013904223u;
+  return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+}
 
- private:
-  std::uint32_t state_;
-};
-
-// Rises over `attack`, falls to nothing over `release` at the end of `length`.
 double Envelope(double t, double length, double attack, double release) {
   if (t < 0 || t >= length) return 0.0;
   double a = attack > 0 ? std::min(1.0, t / attack) : 1.0;
@@ -45,18 +74,20 @@ double Envelope(double t, double length, double attack, double release) {
   return a * r;
 }
 
+double Sine(double phase) {
+  return std::sin(phase);
+}
+
 double Triangle(double phase) {
   return 2.0 / 3.14159265358979 * std::asin(std::sin(phase));
 }
 
-// A softened square: bright enough for a game tune, without the harsh aliasing of a hard one.
 double SoftSquare(double phase) {
   return std::tanh(3.0 * std::sin(phase));
 }
 
-// Adds a note into the buffer at `start` seconds.
-void Note(Buffer& b, double start, double length, double freq, double gain,
-          const std::function<double(double)>& wave, double attack = 0.005, double release = 0.05) {
+void Note(Buffer& b, double start, double length, double freq, double gain, const Wave& wave,
+          double attack, double release) {
   std::size_t from = static_cast<std::size_t>(start * kRate);
   std::size_t count = static_cast<std::size_t>(length * kRate);
   for (std::size_t i = 0; i < count && from + i < b.size(); ++i) {
@@ -86,19 +117,15 @@ void Hat(Buffer& b, double start, double gain, Noise& noise) {
   }
 }
 
-// A state-variable band pass, for whooshes and radio static.
-struct BandPass {
-  double low = 0, band = 0;
-  double Run(double in, double freq, double q) {
-    double f = 2.0 * std::sin(3.14159265358979 * std::min(freq, kRate * 0.2) / kRate);
-    low += f * band;
-    double high = in - low - band / q;
-    band += f * high;
-    return band;
-  }
-};
+double BandPass::Run(double in, double freq, double q) {
+  double f = 2.0 * std::sin(3.14159265358979 * std::min(freq, kRate * 0.2) / kRate);
+  low += f * band;
+  double high = in - low - band / q;
+  band += f * high;
+  return band;
+}
 
-ClipData Finish(const Buffer& b, bool seamless, double peak = 0.8) {
+ClipData Finish(const Buffer& b, bool seamless, double peak) {
   double max = 0;
   for (double v : b) max = std::max(max, std::abs(v));
   double scale = max > 0 ? peak / max : 0.0;
@@ -112,214 +139,6 @@ ClipData Finish(const Buffer& b, bool seamless, double peak = 0.8) {
   return c;
 }
 
-// ---- the clips
-
-ClipData Engine() {
-  // One second of whole-hertz partials repeats exactly; the player's pitch sets the revs.
-  Buffer b = Silence(1.0);
-  Noise noise(7);
-  Buffer rumble(b.size());
-  for (double& v : rumble) v = noise.Next();
-  // Filtered twice round, so the filter's state where the loop ends is where it starts.
-  double state = 0;
-  for (int pass = 0; pass < 2; ++pass)
-    for (double& v : rumble) {
-      state += 0.08 * (v - state);
-      if (pass == 1) v = state;
-    }
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double firing = 0.75 + 0.25 * std::sin(kTau * 20.0 * t);
-    double v = 0;
-    for (int k = 1; k <= 12; ++k) v += std::sin(kTau * 40.0 * k * t + k * 0.7) / k;
-    b[i] = firing * v + 0.6 * rumble[i];
-  }
-  return Finish(b, true, 0.7);
-}
-
-ClipData Click() {
-  Buffer b = Silence(0.06);
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    b[i] = std::exp(-t * 120.0) * std::sin(kTau * 1800.0 * t) * Envelope(t, 0.06, 0.0005, 0.01);
-  }
-  return Finish(b, false, 0.6);
-}
-
-ClipData Purchase() {
-  Buffer b = Silence(0.9);
-  auto bell = [](double p) {
-    return std::sin(p) + 0.4 * std::sin(2.76 * p) + 0.2 * std::sin(5.4 * p);
-  };
-  Note(b, 0.0, 0.35, Midi(88), 0.7, bell, 0.002, 0.3);
-  Note(b, 0.12, 0.75, Midi(95), 0.8, bell, 0.002, 0.6);
-  Noise noise(3);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(0.3 * kRate); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    b[i] += 0.15 * noise.Next() * std::exp(-t * 25.0);
-  }
-  return Finish(b, false);
-}
-
-ClipData Crash() {
-  Buffer b = Silence(1.2);
-  Noise noise(11);
-  double low = 0;
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    low += 0.25 * (noise.Next() - low);
-    double crunch = low * std::exp(-t * 4.0) * (1.0 + 0.5 * std::sin(kTau * 13.0 * t));
-    double thump = std::sin(kTau * 55.0 * t) * std::exp(-t * 9.0);
-    b[i] = (crunch + 0.8 * thump) * Envelope(t, 1.2, 0.001, 0.2);
-  }
-  return Finish(b, false, 0.9);
-}
-
-ClipData Nitro() {
-  Buffer b = Silence(1.1);
-  Noise noise(5);
-  BandPass bp;
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double sweep = 300.0 + 2500.0 * std::min(1.0, t / 0.6);
-    b[i] = bp.Run(noise.Next(), sweep, 2.0) * Envelope(t, 1.1, 0.08, 0.6);
-  }
-  return Finish(b, false);
-}
-
-ClipData Pickup() {
-  Buffer b = Silence(0.46);
-  const double notes[] = {84, 88, 91};
-  for (int i = 0; i < 3; ++i)
-    Note(b, i * 0.08, 0.12 + (i == 2 ? 0.16 : 0.0), Midi(notes[i]), 0.6, SoftSquare, 0.002, 0.05);
-  return Finish(b, false, 0.6);
-}
-
-ClipData Beep(double freq, double length) {
-  Buffer b = Silence(length);
-  Note(
-      b, 0.0, length, freq, 1.0, [](double p) { return std::sin(p); }, 0.005, 0.04);
-  return Finish(b, false, 0.6);
-}
-
-ClipData FinalLap() {
-  Buffer b = Silence(1.7);
-  const std::pair<double, double> tune[] = {{79, 0.15}, {84, 0.15}, {88, 0.15},
-                                            {91, 0.3},  {88, 0.15}, {91, 0.7}};
-  double at = 0;
-  for (const auto& [note, length] : tune) {
-    Note(b, at, length, Midi(note), 0.7, Triangle, 0.005, 0.06);
-    Note(b, at, length, Midi(note - 12), 0.25, SoftSquare, 0.005, 0.06);
-    at += length;
-  }
-  return Finish(b, false);
-}
-
-ClipData PoliceRadio() {
-  Buffer b = Silence(1.5);
-  Noise noise(21);
-  BandPass bp;
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    // Static through a radio's narrow band, broken into bursts of "speech".
-    double speech = 0.5 + 0.5 * std::sin(kTau * 4.0 * t) * std::sin(kTau * 7.0 * t);
-    b[i] = bp.Run(noise.Next(), 1600.0, 3.0) * (0.35 + speech) * Envelope(t, 1.5, 0.01, 0.1);
-  }
-  // The squelch chirps that open and close the channel.
-  Note(
-      b, 0.0, 0.08, 1400, 0.4, [](double p) { return std::sin(p); }, 0.002, 0.02);
-  Note(
-      b, 1.38, 0.1, 1000, 0.4, [](double p) { return std::sin(p); }, 0.002, 0.02);
-  return Finish(b, false, 0.7);
-}
-
-// Four bars of four beats, chords Am F C G; loops because every note dies within its bar.
-ClipData MenuMusic() {
-  const double beat = 0.5;
-  Buffer b = Silence(16 * beat);
-  const int roots[4] = {57, 53, 48, 55};
-  const int thirds[4] = {3, 4, 4, 4};
-  for (int bar = 0; bar < 4; ++bar) {
-    double start = bar * 4 * beat;
-    int r = roots[bar];
-    for (int n : {0, thirds[bar], 7})
-      Note(b, start, 4 * beat, Midi(r + 12 + n), 0.18, Triangle, 0.3, 0.6);
-    Note(
-        b, start, 2 * beat, Midi(r - 12), 0.4, [](double p) { return std::sin(p); }, 0.01, 0.2);
-    Note(
-        b, start + 2 * beat, 2 * beat, Midi(r - 12), 0.35, [](double p) { return std::sin(p); },
-        0.01, 0.2);
-    const int arp[8] = {0, 7, 12, 7, thirds[bar] + 12, 7, 12, 19};
-    for (int i = 0; i < 8; ++i)
-      Note(b, start + i * beat * 0.5, beat * 0.45, Midi(r + 24 + arp[i]), 0.12, SoftSquare, 0.003,
-           0.08);
-  }
-  return Finish(b, true, 0.6);
-}
-
-// Twenty beats at 150 a minute: driving bass, kick, hats and a lead line.
-ClipData RaceMusic() {
-  const double beat = 0.4;
-  Buffer b = Silence(20 * beat);
-  Noise noise(9);
-  const int roots[5] = {45, 45, 41, 43, 40};
-  for (int bar = 0; bar < 5; ++bar) {
-    for (int i = 0; i < 8; ++i) {
-      double t = (bar * 4 + i * 0.5) * beat;
-      Note(b, t, beat * 0.45, Midi(roots[bar] - 12 + (i % 2 ? 12 : 0)), 0.35, SoftSquare, 0.003,
-           0.05);
-      Hat(b, t + beat * 0.25, 0.12, noise);
-    }
-    for (int k = 0; k < 4; ++k) Kick(b, (bar * 4 + k) * beat, 0.7);
-    const int lead[4] = {12, 15, 19, 17};
-    for (int k = 0; k < 4; ++k)
-      Note(b, (bar * 4 + k) * beat, beat * 0.9, Midi(roots[bar] + 12 + lead[(k + bar) % 4]), 0.16,
-           Triangle, 0.01, 0.1);
-  }
-  return Finish(b, true, 0.65);
-}
-
-const std::vector<std::pair<std::string, std::function<ClipData()>>>& Table() {
-  static const std::vector<std::pair<std::string, std::function<ClipData()>>> table = {
-      {"engine", Engine},
-      {"click", Click},
-      {"purchase", Purchase},
-      {"crash", Crash},
-      {"nitro", Nitro},
-      {"pickup", Pickup},
-      {"beep", [] { return Beep(880.0, 0.25); }},
-      {"go", [] { return Beep(1760.0, 0.6); }},
-      {"final-lap", FinalLap},
-      {"police-radio", PoliceRadio},
-      {"menu-music", MenuMusic},
-      {"race-music", RaceMusic},
-  };
-  return table;
-}
-
-}  // namespace
-
-const std::vector<std::string>& ClipNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const auto& [name, make] : Table()) out.push_back(name);
-    return out;
-  }();
-  return names;
-}
-
-ClipData SynthesizeClip(const std::string& assetId, bool* known) {
-  std::string name = Asset{assetId}.name();
-  if (auto q = name.find('?'); q != std::string::npos) name.resize(q);
-  for (const auto& [n, make] : Table()) {
-    if (n != name) continue;
-    if (known) *known = true;
-    return make();
-  }
-  if (known) *known = false;
-  ClipData silent;
-  silent.samples.assign(kRate / 10, 0);
-  return silent;
-}
+}  // namespace synth
 
 }  // namespace cw

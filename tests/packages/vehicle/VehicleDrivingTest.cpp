@@ -9,7 +9,6 @@
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/components/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/TestCar.h"
@@ -156,49 +155,68 @@ TEST_F(VehicleDrivingTest, SteeringNarrowsWithSpeed) {
   EXPECT_GE(car->steerLimit(), car->highSpeedSteerAngle);
 }
 
-// ---------------------------------------------------------------- nitro
+// ---------------------------------------------------------------- boost
 
-struct NitroCase {
-  float boost;
-  float gas;
-  float reserve;
-  bool burns;
-};
-
-TEST_F(VehicleDrivingTest, NitroBurnsOnlyAboveOnePointFiveWithThrottleAndReserve) {
-  const NitroCase cases[] = {
-      {1.0f, 1.0f, 100.0f, false}, {1.5f, 1.0f, 100.0f, false}, {1.51f, 1.0f, 100.0f, true},
-      {1.7f, 1.0f, 100.0f, true},  {1.7f, 0.8f, 100.0f, true},  {1.7f, 0.79f, 100.0f, false},
-      {1.7f, 1.0f, 5.0f, false},   {1.7f, 1.0f, 5.5f, true},
+// The package's boost is a plain switch: no throttle it waits for, no reserve that runs out.
+TEST_F(VehicleDrivingTest, BoostIsOnWhileSwitchedOnAndTheCarHasControl) {
+  struct Case {
+    const char* name;
+    bool boost, control;
+    float gas;
+    bool active;
+  };
+  const Case cases[] = {
+      {"off", false, true, 1.0f, false},
+      {"on", true, true, 1.0f, true},
+      {"on without throttle", true, true, 0.0f, true},
+      {"on without control", true, false, 1.0f, false},
   };
   VehicleController* car = AddCar(140.0f);
-  car->nitroRefill = 0.0f;
-  for (const NitroCase& c : cases) {
-    car->boostInput = c.boost;
+  for (const Case& c : cases) {
+    car->boost = c.boost;
+    car->canControl = c.control;
     car->gasInput = c.gas;
-    car->NoS = c.reserve;
     engine.RunFor(0.02);
-    EXPECT_EQ(car->nitroBurning(), c.burns) << c.boost << " " << c.gas << " " << c.reserve;
-    if (c.burns) {
-      EXPECT_LT(car->NoS, c.reserve) << c.boost << " " << c.gas << " " << c.reserve;
-    } else {
-      EXPECT_EQ(car->NoS, c.reserve) << c.boost << " " << c.gas << " " << c.reserve;
-    }
+    EXPECT_EQ(car->boostActive(), c.active) << c.name;
   }
+  car->canControl = true;
+  car->boost = true;
+  engine.RunFor(60.0);
+  EXPECT_TRUE(car->boostActive()) << "a boost held for a minute never runs dry";
 }
 
-TEST_F(VehicleDrivingTest, BurningNitroPullsHarderAndPastTheTopSpeed) {
+TEST_F(VehicleDrivingTest, BoostingPullsHarderAndPastTheTopSpeed) {
   VehicleController* plain = AddCar(120.0f, {-20, 0, -2000});
   VehicleController* boosted = AddCar(120.0f, {20, 0, -2000});
   plain->gasInput = boosted->gasInput = 1.0f;
-  boosted->boostInput = 1.7f;
-  boosted->nitroDrain = 0.0f;
+  boosted->boost = true;
+  boosted->boostForce = 5200.0f;
+  boosted->boostSpeedBonus = 0.15f;
   engine.RunFor(2.0);
   EXPECT_GT(boosted->speed(), plain->speed() + 3.0f);
   engine.RunFor(25.0);
   EXPECT_LE(plain->speed(), 120.5f);
   EXPECT_GT(boosted->speed(), 125.0f);
-  EXPECT_LE(boosted->speed(), 120.0f * (1.0f + boosted->nitroSpeedBonus) + 0.5f);
+  EXPECT_LE(boosted->speed(), 120.0f * (1.0f + boosted->boostSpeedBonus) + 0.5f);
+}
+
+// Left at its defaults, a boost changes nothing: a car is only as strong as it was set up.
+TEST_F(VehicleDrivingTest, ABoostWithItsDefaultsDrivesLikeNoBoost) {
+  auto drive = [](bool boost) {
+    Engine e;
+    PhysicsWorld::Install(e);
+    e.AddRoot(testcar::Ground(800.0f));
+    VehicleController* car = nullptr;
+    e.AddRoot(testcar::Car("Car", {0, 0, 0}, 120.0f, &car));
+    e.RunFor(0.5);
+    car->gasInput = 1.0f;
+    car->boost = boost;
+    e.RunFor(10.0);
+    EXPECT_EQ(car->boostActive(), boost);
+    Vector3 p = car->transform()->position();
+    return std::vector<float>{p.x, p.y, p.z, car->speed(), car->engineRPM()};
+  };
+  EXPECT_EQ(drive(true), drive(false));
 }
 
 // ---------------------------------------------------------------- upright recovery
@@ -265,15 +283,6 @@ TEST_F(UprightTest, TheTimeOnItsRoofAddsUpAcrossSeparateSpells) {
 
 // ---------------------------------------------------------------- skids
 
-class DriftCounter : public Component {
- public:
-  std::vector<int> scores;
-  void AddDriftScore(int score) { scores.push_back(score); }
-  static void Reflect(TypeBuilder<DriftCounter>& t) {
-    t.Message(msg::AddDriftScore, &DriftCounter::AddDriftScore);
-  }
-};
-
 TEST_F(VehicleDrivingTest, DrivingStraightLaysNoSkidMarks) {
   VehicleController* car = AddCar(140.0f);
   car->gasInput = 1.0f;
@@ -284,13 +293,8 @@ TEST_F(VehicleDrivingTest, DrivingStraightLaysNoSkidMarks) {
   for (const VehicleWheel* w : car->wheels()) EXPECT_TRUE(w->skidMarks().empty());
 }
 
-TEST_F(VehicleDrivingTest, AHandbrakeTurnSkidsTheRearWheelsAndCountsDriftForThePlayer) {
-  TypeRegistry::Add<DriftCounter>("DriftCounter");
+TEST_F(VehicleDrivingTest, AHandbrakeTurnSkidsTheRearWheels) {
   VehicleController* car = AddCar(140.0f);
-  for (VehicleWheel* w : car->wheels()) {
-    w->isPlayer = true;
-    w->gameObject()->AddComponent<DriftCounter>();
-  }
   car->gasInput = 1.0f;
   while (car->speed() < 80.0f) engine.RunFor(0.02);
   car->gasInput = 0.0f;
@@ -299,33 +303,25 @@ TEST_F(VehicleDrivingTest, AHandbrakeTurnSkidsTheRearWheelsAndCountsDriftForTheP
   bool rearSkidded = false;
   for (int i = 0; i < 40; ++i) {  // fewer steps than a wheel keeps marks for
     engine.RunFor(0.02);
-    for (const VehicleWheel* w : car->wheels())
+    for (const VehicleWheel* w : car->wheels()) {
       if (!w->steer && w->skidding()) rearSkidded = true;
+      // The report of the last step: how hard while it skids, nothing while it grips.
+      if (w->skidding()) {
+        EXPECT_GE(w->skidAmount(), 0.1f);
+        EXPECT_LE(w->skidAmount(), 1.0f);
+        EXPECT_FLOAT_EQ(w->skidAmount(), w->skidMarks().back().intensity);
+      } else {
+        EXPECT_EQ(w->skidAmount(), 0.0f);
+      }
+    }
   }
   EXPECT_TRUE(rearSkidded);
   for (const VehicleWheel* w : car->wheels()) {
-    const auto& counted = w->GetComponent<DriftCounter>()->scores;
-    // One message per skidding step, each carrying the running total.
-    ASSERT_EQ(counted.size(), static_cast<std::size_t>(w->CurrentDriftScore));
-    for (std::size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i], int(i) + 1);
     if (w->steer) continue;
     ASSERT_FALSE(w->skidMarks().empty());
     EXPECT_TRUE(w->skidMarks().front().startsStrip);
     EXPECT_NEAR(w->skidMarks().back().point.y, 0.02f, 0.05f);
   }
-}
-
-TEST_F(VehicleDrivingTest, ComputerCarsWheelsCountNoDrift) {
-  VehicleController* car = AddCar(140.0f);
-  car->gasInput = 1.0f;
-  while (car->speed() < 80.0f) engine.RunFor(0.02);
-  std::size_t mark = Log::NextLineNumber();
-  car->gasInput = 0.0f;
-  car->handbrakeInput = 1.0f;
-  car->steerInput = 1.0f;
-  engine.RunFor(1.0);
-  for (const VehicleWheel* w : car->wheels()) EXPECT_EQ(w->CurrentDriftScore, 0);
-  EXPECT_EQ(Log::Count("AddDriftScore", mark), 0u);
 }
 
 // ---------------------------------------------------------------- inputs and sound
