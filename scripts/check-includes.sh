@@ -20,6 +20,7 @@ allowed_for() {
     src/packages/vehicle/*) echo "platform/ packages/vehicle/" ;;
     src/packages/racepos/*) echo "platform/ packages/racepos/" ;;
     src/packages/track/*) echo "platform/ packages/racepos/ packages/track/" ;;
+    src/packages/ads/*) echo "platform/ packages/ads/" ;;
     src/packages/*) sub="${1#src/packages/}" && echo "platform/ packages/${sub%%/*}/" ;;
     src/state/*) echo "platform/ packages/ state/" ;;
     src/app/*) echo "platform/ packages/ state/ flow/ career/ race/ garage/ settings/ ads/ effects/ app/" ;;

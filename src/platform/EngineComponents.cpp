@@ -1,6 +1,8 @@
 #include "platform/EngineComponents.h"
 
 #include "platform/TypeRegistry.h"
+#include "platform/components/Animation.h"
+#include "platform/components/Animator.h"
 #include "platform/components/AudioListener.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/BoxCollider.h"
@@ -51,6 +53,8 @@ void RegisterEngineComponents() {
     TypeRegistry::Add<CapsuleCollider>("CapsuleCollider");
     TypeRegistry::Add<MeshCollider>("MeshCollider");
     TypeRegistry::Add<NavMeshAgent>("NavMeshAgent");
+    TypeRegistry::Add<Animation>("Animation");
+    TypeRegistry::Add<Animator>("Animator");
     return true;
   }();
   (void)registered;

@@ -510,6 +510,11 @@ json FieldToJson(const FieldInfo& field, void* owner) {
       }
       return out;
     }
+    case FieldKind::Custom: {
+      json out;
+      if (field.readJson) field.readJson(slot, &out);
+      return out;
+    }
   }
   return nullptr;
 }
@@ -647,6 +652,9 @@ bool FieldFromJson(const FieldInfo& field, void* owner, const json& value,
       if (ok && field.writeRefs) field.writeRefs(field.address(owner), found);
       break;
     }
+    case FieldKind::Custom:
+      ok = field.writeJson && field.writeJson(value, field.address(owner), error);
+      break;
   }
   if (ok && field.changed) field.changed(owner);
   return ok;

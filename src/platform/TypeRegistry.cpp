@@ -74,6 +74,8 @@ const char* FieldKindName(FieldKind kind) {
       return "list of object references";
     case FieldKind::ComponentList:
       return "list of component references";
+    case FieldKind::Custom:
+      return "structured value";
   }
   return "value";
 }

@@ -9,6 +9,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -44,6 +46,7 @@ enum class FieldKind {
   AssetList,
   ObjectList,     // std::vector<GameObject*>
   ComponentList,  // std::vector<T*>
+  Custom,         // a class's own JSON form (a list of structures): readJson / writeJson
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -65,6 +68,10 @@ struct FieldInfo {
   std::function<void(void* slot, cw::Component* value)> writeRef;
   std::function<std::vector<cw::Component*>(const void* slot)> readRefs;
   std::function<void(void* slot, const std::vector<cw::Component*>& values)> writeRefs;
+  // Custom: the value at `slot` as JSON, and a parse into it that fails with an error and
+  // leaves the value as it was.
+  std::function<void(const void* slot, nlohmann::json* out)> readJson;
+  std::function<bool(const nlohmann::json& in, void* slot, std::string* error)> writeJson;
 };
 
 struct MessageHandler {
@@ -233,6 +240,13 @@ class TypeBuilder {
   // carries does not compile. A handler that is a routine is started on the receiver.
   template <class Arg, MessageHandlerFor<C, Arg> Handler>
   TypeBuilder& Message(const MessageName<Arg>& message, Handler handler);
+  // A field of a type the kinds above do not cover (a list of structures): the class gives its
+  // JSON form. `write` parses into a fresh value, so a failed write changes nothing.
+  template <class T>
+  TypeBuilder& CustomField(const std::string& name, T C::*member,
+                           void (*read)(const T& value, nlohmann::json* out),
+                           bool (*write)(const nlohmann::json& in, T* value, std::string* error),
+                           void (C::*changed)() = nullptr);
 
   // Takes over the fields and handlers a base class registered.
   template <class Base>
@@ -350,6 +364,35 @@ TypeBuilder<C>& TypeBuilder<C>::Inherit() {
       info_.handlers[id] = base->handlers[id];
     }
   }
+  return *this;
+}
+
+template <class C>
+template <class T>
+TypeBuilder<C>& TypeBuilder<C>::CustomField(
+    const std::string& name, T C::*member, void (*read)(const T& value, nlohmann::json* out),
+    bool (*write)(const nlohmann::json& in, T* value, std::string* error), void (C::*changed)()) {
+  FieldInfo f;
+  f.name = name;
+  f.kind = FieldKind::Custom;
+  f.address = [member](void* owner) -> void* {
+    return &(static_cast<C*>(static_cast<cw::Component*>(owner))->*member);
+  };
+  if (changed) {
+    f.changed = [changed](void* owner) {
+      (static_cast<C*>(static_cast<cw::Component*>(owner))->*changed)();
+    };
+  }
+  f.readJson = [read](const void* slot, nlohmann::json* out) {
+    read(*static_cast<const T*>(slot), out);
+  };
+  f.writeJson = [write](const nlohmann::json& in, void* slot, std::string* error) {
+    T parsed{};
+    if (!write(in, &parsed, error)) return false;
+    *static_cast<T*>(slot) = std::move(parsed);
+    return true;
+  };
+  Replace(std::move(f));
   return *this;
 }
 

@@ -1,0 +1,20 @@
+#include "packages/ads/AdsPackage.h"
+
+#include "packages/ads/AdOverlay.h"
+#include "packages/ads/AdServicePump.h"
+#include "platform/EngineComponents.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+void RegisterAdsPackage() {
+  static const bool registered = [] {
+    RegisterEngineComponents();
+    TypeRegistry::Add<AdServicePump>("AdServicePump");
+    TypeRegistry::Add<AdOverlay>("AdOverlay");
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace cw
