@@ -72,16 +72,16 @@ TEST_P(EveryTrackScene, HasBothCarsACameraAndTheRaceHud) {
   ASSERT_NE(camera, nullptr);
   EXPECT_NE(camera->GetComponent<CarCamera>(), nullptr);
 
-  EXPECT_EQ(engine.FindPath("Canvas/Lap")->GetComponent<Label>()->text, "1/2");
-  EXPECT_EQ(engine.FindPath("Canvas/Position")->GetComponent<Label>()->text, "1");
-  EXPECT_NE(engine.FindPath("Canvas/Clock")->GetComponent<RaceTimer>(), nullptr);
-  auto* nitro = engine.FindPath("Canvas/Nitro/Button")->GetComponent<NosButton>();
+  EXPECT_EQ(engine.FindPath("Canvas/TopBar/Lap")->GetComponent<Label>()->text, "1/2");
+  EXPECT_EQ(engine.FindPath("Canvas/TopBar/Position")->GetComponent<Label>()->text, "1");
+  EXPECT_NE(engine.FindPath("Canvas/TopBar/Clock")->GetComponent<RaceTimer>(), nullptr);
+  auto* nitro = engine.FindPath("Canvas/Controls/Nitro/Button")->GetComponent<NosButton>();
   ASSERT_NE(nitro, nullptr);
-  EXPECT_EQ(nitro->fillBar, engine.FindPath("Canvas/Nitro/Bar")->GetComponent<Sprite>());
+  EXPECT_EQ(nitro->fillBar, engine.FindPath("Canvas/Controls/Nitro/Bar")->GetComponent<Sprite>());
   EXPECT_EQ(nitro->PlayerCar, engine.FindWithTag("Player"));
 
   // The way back to the menu, through the loading screen.
-  GameObject* exit = engine.FindPath("Canvas/Exit");
+  GameObject* exit = engine.FindPath("Canvas/TopBar/Exit");
   ASSERT_NE(exit, nullptr);
   ASSERT_NE(exit->GetComponent<LoadViaLoading>(), nullptr);
   EXPECT_TRUE(exit->GetComponent<Button>()->Click());
@@ -128,7 +128,7 @@ TEST_F(TrackScenesTest, TheStandInHoldsTheCarsThenGivesControlAndStartsTheClock)
   ASSERT_TRUE(engine.LoadSceneNow("Track1"));
   RaceCarController* player = Car("Player");
   RaceCarController* rival = Car("Enemy");
-  auto* timer = engine.FindPath("Canvas/Clock")->GetComponent<RaceTimer>();
+  auto* timer = engine.FindPath("Canvas/TopBar/Clock")->GetComponent<RaceTimer>();
   float delay = engine.FindPath("Main Camera")->GetComponent<RaceFlowStandIn>()->delay;
   player->maxspeed = 171.0f;  // raised by upgrades after the car was created
   engine.RunFor(delay - 0.1);

@@ -86,7 +86,7 @@ class WholeRaceTest : public ::testing::TestWithParam<const char*> {
     EXPECT_TRUE(engine.LoadSceneNow(scene, &error)) << error;
     GameObject* player = engine.FindWithTag("Player");
     GameObject* rival = engine.FindWithTag("Enemy");
-    GameObject* lapObject = engine.FindPath("Canvas/Lap");
+    GameObject* lapObject = engine.FindPath("Canvas/TopBar/Lap");
     GameObject* sound = engine.FindPath("Lap Logic");
     GameObject* manager = engine.FindPath("NosManager");
     if (!player || !rival || !lapObject || !sound || !manager) {
@@ -118,7 +118,7 @@ class WholeRaceTest : public ::testing::TestWithParam<const char*> {
     std::uint64_t cursor = 0;
     for (const OneShot& shot : sound->GetComponent<AudioSource>()->OneShotsSince(&cursor))
       log.finalLapSounds += shot.clip.id == "audio/final-lap";
-    EXPECT_FALSE(engine.FindPath("Canvas/Clock")->GetComponent<RaceTimer>()->start);
+    EXPECT_FALSE(engine.FindPath("Canvas/TopBar/Clock")->GetComponent<RaceTimer>()->start);
     EXPECT_GT(Prefs::GetInt(ProgressKeys::MissionTime), 0);
     Prefs::Use(nullptr);
     return log;
