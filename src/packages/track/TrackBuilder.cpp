@@ -136,11 +136,15 @@ void TrackBuilder::TrackChanged() {
   if (!Read(*loader, &why)) throw std::runtime_error(why);
 }
 
+std::string TrackBuilder::NoFile() const {
+  return "no track file for \"" + track + "\" (assets/tracks/" + track + ".json)";
+}
+
 bool TrackBuilder::ReadForBuild() {
   Engine* engine = gameObject()->engine();
   const auto* loader = engine ? dynamic_cast<const SceneLoader*>(engine->sceneSource()) : nullptr;
   if (loader && line_ && loader->FileFor("tracks", track) == readFrom_) return true;
-  std::string why = "no track file for \"" + track + "\" (assets/tracks/" + track + ".json)";
+  std::string why = NoFile();
   if (!loader || !Read(*loader, &why)) {
     Log::Error("TrackBuilder on " + gameObject()->name() + ": " + why);
     return false;
@@ -151,7 +155,7 @@ bool TrackBuilder::ReadForBuild() {
 bool TrackBuilder::Read(const SceneLoader& loader, std::string* why) {
   std::string file = loader.FileFor("tracks", track);
   if (file.empty()) {
-    *why = "no track file for \"" + track + "\" (assets/tracks/" + track + ".json)";
+    *why = NoFile();
     return false;
   }
   std::ifstream in(file, std::ios::binary | std::ios::ate);

@@ -80,6 +80,7 @@ class TrackBuilder : public Component {
   bool Read(const SceneLoader& loader, std::string* why);
   // The file the engine's loader finds, unless the one read during the load is still it.
   bool ReadForBuild();
+  std::string NoFile() const;
   void LightAndSky();
   void Ground();
   void Road();
