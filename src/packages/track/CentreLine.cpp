@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "packages/track/TrackLimits.h"
+
 namespace cw {
 
 namespace {
@@ -23,27 +25,49 @@ float FlatDistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
   return glm::length(q - (u + ab * t));
 }
 
-}  // namespace
+// Fine enough that the even walk below follows the curve to within centimetres.
+constexpr int kSamplesPerSpan = 48;
 
-CentreLine::CentreLine(const std::vector<Vector3>& controls, float step)
-    : step_(std::max(step, 0.1f)) {
+// The curve through the controls in short straight pieces, closed back at the first.
+std::vector<Vector3> FineSamples(const std::vector<Vector3>& controls) {
   int n = static_cast<int>(controls.size());
-  if (n < 2) return;
-  // Fine enough that the even walk below follows the curve to within centimetres.
-  constexpr int kSamplesPerSpan = 48;
   std::vector<Vector3> fine;
+  fine.reserve(static_cast<std::size_t>(n) * kSamplesPerSpan + 1);
   auto at = [&](int i) { return controls[((i % n) + n) % n]; };
   for (int i = 0; i < n; ++i)
     for (int s = 0; s < kSamplesPerSpan; ++s)
       fine.push_back(CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2),
                                 static_cast<float>(s) / kSamplesPerSpan));
   fine.push_back(fine.front());
+  return fine;
+}
 
+float LengthOf(const std::vector<Vector3>& fine) {
   float total = 0.0f;
   for (std::size_t i = 1; i < fine.size(); ++i) total += glm::distance(fine[i - 1], fine[i]);
-  if (total <= 0.0f) return;
+  return total;
+}
+
+}  // namespace
+
+float CentreLine::Measure(const std::vector<Vector3>& controls) {
+  if (controls.size() < 2) return 0.0f;
+  float total = LengthOf(FineSamples(controls));
+  return std::isfinite(total) ? total : std::numeric_limits<float>::infinity();
+}
+
+CentreLine::CentreLine(const std::vector<Vector3>& controls, float step)
+    : step_(std::max(step, 0.1f)) {
+  if (!std::isfinite(step_)) step_ = 1.0f;
+  if (controls.size() < 2) return;
+  std::vector<Vector3> fine = FineSamples(controls);
+  float total = LengthOf(fine);
+  if (!std::isfinite(total) || total <= 0.0f) return;
   // A whole number of steps round the lap, so the last step meets the first point.
-  int count = std::max(3, static_cast<int>(std::lround(total / step_)));
+  float steps = std::round(total / step_);
+  int count = steps >= static_cast<float>(track_limits::kMaxLinePoints)
+                  ? track_limits::kMaxLinePoints
+                  : std::max(3, static_cast<int>(steps));
   step_ = total / static_cast<float>(count);
   length_ = total;
 
@@ -64,11 +88,19 @@ CentreLine::CentreLine(const std::vector<Vector3>& controls, float step)
 
 Vector3 CentreLine::PointAt(float distance) const {
   if (points_.empty()) return {0, 0, 0};
-  float d = math::Repeat(distance, length_);
+  const int n = static_cast<int>(points_.size());
+  float d = math::Repeat(std::isfinite(distance) ? distance : 0.0f, length_);
   float index = d / step_;
-  int i = static_cast<int>(std::floor(index)) % static_cast<int>(points_.size());
-  int j = (i + 1) % static_cast<int>(points_.size());
-  return glm::mix(points_[i], points_[j], index - std::floor(index));
+  // The wrapped distance lies on the lap, but rounding may put it a hair past the end; the
+  // index is kept inside the list whatever arrives, and only then made a whole number.
+  float whole = std::floor(index);
+  if (!(whole >= 0.0f)) whole = 0.0f;
+  if (whole > static_cast<float>(n)) whole = static_cast<float>(n);
+  float t = index - whole;
+  if (!(t >= 0.0f && t <= 1.0f)) t = 0.0f;
+  int i = static_cast<int>(whole) % n;
+  int j = (i + 1) % n;
+  return glm::mix(points_[i], points_[j], t);
 }
 
 Vector3 CentreLine::DirectionAt(float distance) const {

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 #include "packages/racepos/PositionSensor.h"
 #include "packages/racepos/RaceTracker.h"
+#include "packages/track/TrackLimits.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -79,13 +80,15 @@ MeshRenderer* Show(GameObject& object, const std::string& mesh, const std::strin
 }  // namespace
 
 void TrackBuilder::Reflect(TypeBuilder<TrackBuilder>& t) {
-  t.Field("track", &TrackBuilder::track)
+  t.Field("track", &TrackBuilder::track, &TrackBuilder::TrackChanged)
       .Field("tracker", &TrackBuilder::tracker)
-      .Field("playerGrid", &TrackBuilder::playerGrid)
-      .Field("rivalGrid", &TrackBuilder::rivalGrid)
+      .Field("gridSlots", &TrackBuilder::gridSlots)
+      .Field("gridTags", &TrackBuilder::gridTags)
+      .Field("gridHolders", &TrackBuilder::gridHolders)
       .Field("sensorRowPrefab", &TrackBuilder::sensorRowPrefab)
       .Field("checkpointPrefab", &TrackBuilder::checkpointPrefab)
       .Field("pickupPrefab", &TrackBuilder::pickupPrefab)
+      .Field("pickupsGroup", &TrackBuilder::pickupsGroup)
       .Field("checkpointsTo", &TrackBuilder::checkpointsTo)
       .Field("checkpointsField", &TrackBuilder::checkpointsField)
       .Field("pickupsTo", &TrackBuilder::pickupsTo)
@@ -98,8 +101,8 @@ void TrackBuilder::Awake() {
 }
 
 bool TrackBuilder::Build() {
-  if (built()) return true;
-  if (!Read()) return false;
+  if (built_) return true;
+  if (!ReadForBuild()) return false;
   LightAndSky();
   Ground();
   Road();
@@ -111,6 +114,7 @@ bool TrackBuilder::Build() {
   Grid();
   Places();
   Scenery();
+  built_ = true;
   return true;
 }
 
@@ -118,36 +122,71 @@ float TrackBuilder::DistanceAt(float share) const {
   return line_ ? startDistance_ + share * line_->length() : 0.0f;
 }
 
-// ---------------------------------------------------------------- the steps, in order
+// ---------------------------------------------------------------- reading
 
-bool TrackBuilder::Read() {
+void TrackBuilder::TrackChanged() {
+  if (built_) return;
+  // The loader building this scene is the running engine's; one that is not a scene-file
+  // loader leaves the reading to Build.
+  Engine* engine = Engine::Current();
+  const auto* loader = engine ? dynamic_cast<const SceneLoader*>(engine->sceneSource()) : nullptr;
+  if (!loader) return;
+  std::string why;
+  // The loader turns what a field's hook throws into the scene's load error, at this field.
+  if (!Read(*loader, &why)) throw std::runtime_error(why);
+}
+
+std::string TrackBuilder::NoFile() const {
+  return "no track file for \"" + track + "\" (assets/tracks/" + track + ".json)";
+}
+
+bool TrackBuilder::ReadForBuild() {
   Engine* engine = gameObject()->engine();
   const auto* loader = engine ? dynamic_cast<const SceneLoader*>(engine->sceneSource()) : nullptr;
-  std::string file = loader ? loader->FileFor("tracks", track) : std::string();
+  if (loader && line_ && loader->FileFor("tracks", track) == readFrom_) return true;
+  std::string why = NoFile();
+  if (!loader || !Read(*loader, &why)) {
+    Log::Error("TrackBuilder on " + gameObject()->name() + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+bool TrackBuilder::Read(const SceneLoader& loader, std::string* why) {
+  std::string file = loader.FileFor("tracks", track);
   if (file.empty()) {
-    Log::Error("TrackBuilder on " + gameObject()->name() + ": no track file for \"" + track +
-               "\" (assets/tracks/" + track + ".json)");
+    *why = NoFile();
     return false;
   }
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string why;
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  // Refused before reading, so that a huge file costs no time.
+  if (size > static_cast<std::streamoff>(track_limits::kMaxFileBytes)) {
+    *why = file + ": the file is " + std::to_string(size) + " bytes, the limit is " +
+           std::to_string(track_limits::kMaxFileBytes);
+    return false;
+  }
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  in.seekg(0);
+  if (size < 0 || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    *why = file + ": cannot be read";
+    return false;
+  }
   TrackData parsed;
-  if (!in || !TrackData::Parse(text.str(), &parsed, &why)) {
-    Log::Error(file + ": " + (why.empty() ? std::string("cannot be read") : why));
-    return false;
-  }
+  if (!TrackData::Parse(file, text, &parsed, why)) return false;
   auto line = std::make_unique<CentreLine>(parsed.centre, kStep);
   if (line->length() <= parsed.width) {
-    Log::Error(file + ": the centre line is too short for a road");
+    *why = file + ": the centre line is too short for a road";
     return false;
   }
   data_ = std::move(parsed);
   line_ = std::move(line);
+  readFrom_ = file;
   startDistance_ = data_.start * line_->length();
   return true;
 }
+
+// ---------------------------------------------------------------- the steps, in order
 
 void TrackBuilder::LightAndSky() {
   auto sun = std::make_unique<GameObject>("Sun");
@@ -296,7 +335,7 @@ void TrackBuilder::Checkpoints() {
 }
 
 void TrackBuilder::Pickups() {
-  GameObject* group = Group("Nitro");
+  GameObject* group = Group(pickupsGroup.empty() ? std::string("Pickups") : pickupsGroup);
   std::vector<GameObject*> built;
   for (std::size_t k = 0; k < data_.pickups.size(); ++k) {
     const TrackSpot& spot = data_.pickups[k];
@@ -319,20 +358,23 @@ void TrackBuilder::Pickups() {
 
 void TrackBuilder::Grid() {
   GameObject* grid = Group("Grid");
-  float d = startDistance_ - kGridBack;
-  Vector3 direction = line_->DirectionAt(d);
-  struct Slot {
-    const char* name;
-    float offset;
-    GameObject* holder;
-  };
-  for (const Slot& slot : {Slot{"Player", -data_.width * 0.25f, playerGrid},
-                           Slot{"Rival", data_.width * 0.25f, rivalGrid}}) {
-    GameObject* spawn = grid->AddChild(std::make_unique<GameObject>(slot.name));
-    Place(*spawn, d, slot.offset);
-    if (!slot.holder) continue;
-    slot.holder->transform().SetPosition(line_->PointAt(d) + line_->RightAt(d) * slot.offset);
-    slot.holder->transform().SetRotation(Along(direction));
+  const std::size_t slots = std::max(gridSlots.size(), gridHolders.size());
+  const int columns = std::max(1, std::min(kGridColumns, static_cast<int>(slots)));
+  for (std::size_t k = 0; k < slots; ++k) {
+    int row = static_cast<int>(k) / columns;
+    int column = static_cast<int>(k) % columns;
+    float d = startDistance_ - kGridBack - kGridRowGap * static_cast<float>(row);
+    // Even shares of the road's width, the first slot leftmost.
+    float offset = data_.width * ((static_cast<float>(column) + 0.5f) / columns - 0.5f);
+    bool named = k < gridSlots.size() && !gridSlots[k].empty();
+    std::string name = named ? gridSlots[k] : "Slot " + std::to_string(k + 1);
+    GameObject* spawn = grid->AddChild(std::make_unique<GameObject>(name));
+    if (k < gridTags.size() && !gridTags[k].empty()) spawn->SetTag(gridTags[k]);
+    Place(*spawn, d, offset);
+    GameObject* holder = k < gridHolders.size() ? gridHolders[k] : nullptr;
+    if (!holder) continue;
+    holder->transform().SetPosition(line_->PointAt(d) + line_->RightAt(d) * offset);
+    holder->transform().SetRotation(Along(line_->DirectionAt(d)));
   }
 }
 
@@ -350,7 +392,11 @@ void TrackBuilder::Scenery() {
   float clear = data_.width * 0.5f + data_.barrierDistance + 2.0f;
   int item = 0;
   for (const SceneryRule& rule : data_.scenery) {
-    for (float s = rule.every * 0.5f; s < line_->length(); s += rule.every) {
+    // The count bounds the walk too: the file's check keeps it far below, and so a spacing
+    // too small for a float to step past the lap's length cannot walk on for ever.
+    int laid = 0;
+    for (float s = rule.every * 0.5f; s < line_->length() && laid < track_limits::kMaxSceneryItems;
+         s += rule.every, ++laid) {
       for (int side : {-1, 1}) {
         if (rule.side != 0 && rule.side != side) continue;
         float out =

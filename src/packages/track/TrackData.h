@@ -43,9 +43,12 @@ struct TrackData {
   std::vector<TrackSpot> places;  // named empty objects for trigger zones and the like
   unsigned seed = 1;              // scatters the scenery, the same way every run
 
-  // Reads the JSON text. Unknown keys, values of the wrong kind and a track that cannot be a
-  // road (fewer than three control points, no width) are errors naming the key.
-  static bool Parse(const std::string& text, TrackData* out, std::string* error);
+  // Reads the JSON text of `file`. Unknown keys, values of the wrong kind, numbers past the
+  // limits of TrackLimits.h and a track that cannot be a road (fewer than three control
+  // points, no width, a lap shorter than the road is wide) are refused with one error: the
+  // file, the line and column, the key, what was wrong and the limit.
+  static bool Parse(const std::string& file, const std::string& text, TrackData* out,
+                    std::string* error);
 };
 
 }  // namespace cw
