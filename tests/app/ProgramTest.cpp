@@ -9,14 +9,18 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/SettingsStore.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -282,6 +286,42 @@ TEST(Program, StopSignalsEndTheRunWithTheStoreCommitted) {
         << game.errors();
     EXPECT_TRUE(fs::exists(data / "saves.db"));
   }
+}
+
+// Assets whose one scene holds a million objects, out of ten prefabs that each hold ten of the
+// one below: building it takes far longer than the program may take to stop.
+void WriteHugeScene(const TempFolder& assets) {
+  fs::create_directories(assets / "prefabs");
+  fs::create_directories(assets / "scenes");
+  std::ofstream(assets / "prefabs" / "Level0.json") << R"({"objects":[{"name":"Leaf"}]})";
+  for (int level = 1; level <= 6; ++level) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children +=
+          std::string(i ? "," : "") + "{\"prefab\":\"Level" + std::to_string(level - 1) + "\"}";
+    std::ofstream(assets / "prefabs" / ("Level" + std::to_string(level) + ".json"))
+        << "{\"objects\":[{\"name\":\"Level" << level << "\",\"children\":[" << children << "]}]}";
+  }
+  std::ofstream(assets / "scenes" / "Huge.json") << R"({"objects":[{"prefab":"Level6"}]})";
+}
+
+TEST(Program, AStopSignalEndsTheRunEvenInTheMiddleOfALongFrame) {
+  TempFolder data, assets;
+  WriteHugeScene(assets);
+  Program game({"--drive", "--headless", "--data", data.str(), "--assets", assets.str(), "--assets",
+                kFixtures, "--scene", "Start"});
+  ASSERT_EQ(game.Ask(R"({"cmd":"pref.set","key":"Seen","kind":"int","value":1})")["ok"], true);
+  game.Send(R"({"cmd":"load","scene":"Huge"})");
+  // Well inside the build, which looks at no stop flag.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.Wait(/*closeInput=*/false), 0) << game.errors();
+  // The load never answered: the watchdog ended the program halfway through it.
+  EXPECT_EQ(game.unreadOutput(), "");
+  EXPECT_NE(game.errors().find("after the stop signal"), std::string::npos) << game.errors();
+  std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::Open(data.File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("Seen"), 1);
 }
 
 TEST(Program, DataFolderComesFromTheFlagBeforeTheEnvironment) {
