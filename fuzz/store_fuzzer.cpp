@@ -29,6 +29,13 @@ constexpr std::string_view kHeader{"SQLite format 3\0", 16};
 
 fs::path gFolder;
 
+// Memory-backed when the system has it: the store syncs its file at every commit, and the
+// disk would otherwise set the pace.
+fs::path ScratchFolder() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 void BindValue(sqlite3_stmt* insert, std::string_view value) {
   std::string rest(value.empty() ? std::string_view() : value.substr(1));
   switch (value.empty() ? 'n' : value.front()) {
@@ -98,7 +105,11 @@ void Exercise(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);
-  gFolder = fs::temp_directory_path() / ("cw-store-fuzz-" + std::to_string(getpid()));
+  gFolder = ScratchFolder() / ("cw-store-fuzz-" + std::to_string(getpid()));
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(gFolder, ec);
+  });
   return 0;
 }
 

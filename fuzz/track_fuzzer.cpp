@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,8 +43,8 @@ bool Within(float v, float lo, float hi) {
 }
 
 bool Buildable(const cw::TrackData& t) {
-  if (t.centre.size() > kMaxPoints || t.pickups.size() > kMaxSpots ||
-      t.places.size() > kMaxSpots || t.scenery.size() > kMaxSpots)
+  if (t.centre.size() > kMaxPoints || t.pickups.size() > kMaxSpots || t.places.size() > kMaxSpots ||
+      t.scenery.size() > kMaxSpots)
     return false;
   float lap = 0.0f;
   for (std::size_t i = 0; i < t.centre.size(); ++i) {
@@ -56,8 +57,7 @@ bool Buildable(const cw::TrackData& t) {
   if (!Within(t.width, 0.0f, kMaxMetres) || !Within(t.barrierHeight, -kMaxMetres, kMaxMetres) ||
       !Within(t.barrierDistance, -kMaxMetres, kMaxMetres))
     return false;
-  if (t.sensorRows < 0 || t.sensorRows > kMaxRows || t.checkpoints < 0 ||
-      t.checkpoints > kMaxRows)
+  if (t.sensorRows < 0 || t.sensorRows > kMaxRows || t.checkpoints < 0 || t.checkpoints > kMaxRows)
     return false;
   for (const cw::SceneryRule& s : t.scenery)
     if (!Within(s.every, kMinSceneryEvery, kMaxLapMetres) ||
@@ -67,6 +67,13 @@ bool Buildable(const cw::TrackData& t) {
 }
 
 fs::path gFolder;
+
+// Memory-backed when the system has it: the store syncs its file at every commit, and the
+// disk would otherwise set the pace.
+fs::path ScratchFolder() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path);
@@ -81,7 +88,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);
   cw::RegisterEngineComponents();
   cw::RegisterGameComponents();
-  gFolder = fs::temp_directory_path() / ("cw-track-fuzz-" + std::to_string(getpid()));
+  gFolder = ScratchFolder() / ("cw-track-fuzz-" + std::to_string(getpid()));
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(gFolder, ec);
+  });
   fs::create_directories(gFolder / "scenes");
   fs::create_directories(gFolder / "tracks");
   // The fixtures' race scene, its builder pointed at the fuzzed track.
