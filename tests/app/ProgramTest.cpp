@@ -288,30 +288,25 @@ TEST(Program, StopSignalsEndTheRunWithTheStoreCommitted) {
   }
 }
 
-// Assets whose one scene holds a million objects, out of ten prefabs that each hold ten of the
-// one below: building it takes far longer than the program may take to stop.
-void WriteHugeScene(const TempFolder& assets) {
-  fs::create_directories(assets / "prefabs");
+// A scene of two hundred objects that each build the game's Meadow track when they wake: an
+// ordinary scene file whose loading takes far longer than the program may take to stop.
+void WriteSlowScene(const TempFolder& assets) {
   fs::create_directories(assets / "scenes");
-  std::ofstream(assets / "prefabs" / "Level0.json") << R"({"objects":[{"name":"Leaf"}]})";
-  for (int level = 1; level <= 6; ++level) {
-    std::string children;
-    for (int i = 0; i < 10; ++i)
-      children +=
-          std::string(i ? "," : "") + "{\"prefab\":\"Level" + std::to_string(level - 1) + "\"}";
-    std::ofstream(assets / "prefabs" / ("Level" + std::to_string(level) + ".json"))
-        << "{\"objects\":[{\"name\":\"Level" << level << "\",\"children\":[" << children << "]}]}";
-  }
-  std::ofstream(assets / "scenes" / "Huge.json") << R"({"objects":[{"prefab":"Level6"}]})";
+  std::ofstream scene(assets / "scenes" / "Slow.json");
+  scene << "{\"objects\":[";
+  for (int i = 0; i < 200; ++i)
+    scene << (i ? "," : "") << "{\"name\":\"Track" << i
+          << "\",\"components\":[{\"type\":\"TrackBuilder\",\"track\":\"Meadow\"}]}";
+  scene << "]}";
 }
 
 TEST(Program, AStopSignalEndsTheRunEvenInTheMiddleOfALongFrame) {
   TempFolder data, assets;
-  WriteHugeScene(assets);
+  WriteSlowScene(assets);
   Program game({"--drive", "--headless", "--data", data.str(), "--assets", assets.str(), "--assets",
                 kFixtures, "--scene", "Start"});
   ASSERT_EQ(game.Ask(R"({"cmd":"pref.set","key":"Seen","kind":"int","value":1})")["ok"], true);
-  game.Send(R"({"cmd":"load","scene":"Huge"})");
+  game.Send(R"({"cmd":"load","scene":"Slow"})");
   // Well inside the build, which looks at no stop flag.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(game.pid(), SIGTERM);
