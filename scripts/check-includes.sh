@@ -34,7 +34,9 @@ fail=0
 while IFS= read -r file; do
   [ -f "$file" ] || continue
   while IFS=: read -r line text; do
-    if [[ "$text" =~ $backend ]] && ! [[ "$file" == src/platform/*.cpp ]]; then
+    # The fuzz harnesses may write raw inputs with the libraries themselves (a database as
+    # another program would leave it); the game's code never may.
+    if [[ "$text" =~ $backend ]] && ! [[ "$file" == src/platform/*.cpp || "$file" == fuzz/* ]]; then
       echo "$file:$line: third-party header outside the engine's backends: $text"
       fail=1
     fi

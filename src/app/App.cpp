@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/FrameStats.h"
 #include "app/GameRegistry.h"
+#include "app/StopSignals.h"
 #include "packages/vehicle/AIDriver.h"
 #include "platform/Driver.h"
 #include "platform/Engine.h"
@@ -23,6 +23,7 @@
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
+#include "platform/StopRequest.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiInput.h"
 #include "platform/window/WindowPresenter.h"
@@ -35,79 +36,8 @@ constexpr double kFrameTime = 1.0 / 60.0;
 // Behind by more than this, real-time pacing starts afresh instead of racing to catch up.
 constexpr double kMaxLagSeconds = 0.25;
 
-// Raised by SIGINT and SIGTERM; the loops and the driver look at it between frames.
-std::atomic<bool> gStopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal");
-
-void OnStopSignal(int) {
-  gStopRequested.store(true);
-}
-
-// Catches SIGINT and SIGTERM for the length of a run and puts the old handlers back after it.
-// Without SA_RESTART, so that a driver blocked reading its input wakes up and ends the run.
-class StopSignals {
- public:
-  StopSignals() {
-    gStopRequested.store(false);
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, &oldInt_);
-    sigaction(SIGTERM, &action, &oldTerm_);
-    // A reader that goes away must not kill the program before it commits the store.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &oldPipe_);
-  }
-  ~StopSignals() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
-    sigaction(SIGPIPE, &oldPipe_, nullptr);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
- private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
-  struct sigaction oldPipe_ {};
-};
-
-// The real time each Engine::Frame call took, for --frames-stats.
-// Real time per frame (the frame's work and presenting it, sleeping excluded), reported as
-// the median and the 99th percentile: a shared machine's noise moves the mean, not these.
-class FrameStats {
- public:
-  template <class F>
-  void Time(F&& frame) {
-    auto start = std::chrono::steady_clock::now();
-    frame();
-    seconds_.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  void Report() const {
-    if (seconds_.empty()) {
-      Log::Info("frame statistics: no frames ran");
-      return;
-    }
-    std::vector<double> sorted = seconds_;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) {
-      auto index = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
-      return sorted[index] * 1000.0;
-    };
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "frame statistics: %zu frames, median %.3f ms, 99th percentile %.3f ms",
-                  sorted.size(), at(0.5), at(0.99));
-    Log::Info(text);
-  }
-
- private:
-  std::vector<double> seconds_;
-};
+// From a stop signal to the end of the process at the latest, whatever the game is doing.
+constexpr std::chrono::milliseconds kStopGrace{800};
 
 // The window, unless the run is headless. Without a display the window backend has logged
 // the one line that points to --headless; the program then stops rather than run unseen.
@@ -158,7 +88,7 @@ void RunRealTime(Engine& engine, Presenter* presenter, FrameStats& stats) {
   Log::Info(presenter ? "running in the window" : "running headless in real time");
   auto last = Clock::now();
   auto next = last;
-  while (!engine.quitRequested() && !gStopRequested.load()) {
+  while (!engine.quitRequested() && !StopRequest::Raised()) {
     if (presenter && !presenter->PumpEvents(engine)) break;
     auto now = Clock::now();
     double real = std::chrono::duration<double>(now - last).count();
@@ -189,7 +119,7 @@ std::string DataFolder(const Options& options) {
 }
 
 int RunApp(const Options& options, std::istream& commands, std::ostream& answers) {
-  StopSignals signals;
+  StopSignals signals(kStopGrace, kExitOk);
   RegisterEngineComponents();
   RegisterGameComponents();
 
@@ -225,14 +155,14 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   if (shown) engine->SetPresent([shown, &running = *engine] { shown->Present(running); });
 
   int exitCode = kExitOk;
-  FrameStats stats;
+  FrameStats stats(options.framesStats);
   // LoadSceneNow has logged the reason to standard error already.
   if (!engine->LoadSceneNow(options.scene)) {
     exitCode = kExitStartFailed;
   } else if (options.drive) {
     Driver::Settings settings;
     settings.presenter = shown;
-    settings.stop = &gStopRequested;
+    settings.stop = &StopRequest::Flag();
     settings.runFrame = [shown, &stats](Engine& e) {
       if (shown && !shown->PumpEvents(e)) {
         e.Quit();

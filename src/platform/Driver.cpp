@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/CommandFields.h"
+#include "platform/CommandReader.h"
 #include "platform/Engine.h"
 #include "platform/FieldJson.h"
 #include "platform/GameObject.h"
@@ -34,94 +36,29 @@ using Answer = nlohmann::ordered_json;
 
 namespace {
 
+using Limits = Driver::Limits;
+using Fields = CommandFields;
+
 constexpr double kDefaultTimeout = 30.0;
 constexpr int kMaxScreenSide = 16384;
+constexpr double kIntMin = std::numeric_limits<int>::min();
+constexpr double kIntMax = std::numeric_limits<int>::max();
+// An error line quotes values shortly; this bounds whatever else an error may carry.
+constexpr std::size_t kMaxErrorBytes = 1024;
 
 std::string Quoted(std::string_view text) {
-  // Appended rather than concatenated: GCC 12 at -O3 sees a false overlap in "'" + text.
-  std::string out;
-  out.reserve(text.size() + 2);
-  out.push_back('\'');
-  out.append(text);
-  out.push_back('\'');
-  return out;
+  return CommandFields::Quote(text);
+}
+
+// A JSON value for an error line: its text, cut short.
+std::string Shown(const json& value) {
+  return CommandFields::Shorten(value.dump(-1, ' ', false, json::error_handler_t::replace), 64);
 }
 
 bool IsBlank(const std::string& line) {
   return std::all_of(line.begin(), line.end(),
                      [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
-
-// ------------------------------------------------------------------ a command's fields
-
-// Reads one command's fields; the first fault names the field, and the command stops there.
-class Fields {
- public:
-  Fields(const json& command, std::string* error) : c_(command), error_(error) {}
-
-  bool Has(const char* key) const { return c_.contains(key); }
-  const json& Raw(const char* key) const { return c_.at(key); }
-
-  bool Require(const char* key) {
-    return Has(key) || Fail(std::string("missing field ") + Quoted(key));
-  }
-  template <class T>
-  bool Get(const char* key, T* out) {
-    return Require(key) && Read(key, out);
-  }
-  // Leaves `out` as it was when the field is absent.
-  template <class T>
-  bool Optional(const char* key, T* out) {
-    return !Has(key) || Read(key, out);
-  }
-
-  bool Fail(const std::string& why) {
-    *error_ = why;
-    return false;
-  }
-
- private:
-  bool Wrong(const char* key, const char* expected) {
-    return Fail(std::string("field ") + Quoted(key) + " must be " + expected);
-  }
-  bool Read(const char* key, std::string* out) {
-    const json& v = c_.at(key);
-    if (!v.is_string()) return Wrong(key, "a string");
-    *out = v.get<std::string>();
-    return true;
-  }
-  bool Read(const char* key, bool* out) {
-    const json& v = c_.at(key);
-    if (!v.is_boolean()) return Wrong(key, "true or false");
-    *out = v.get<bool>();
-    return true;
-  }
-  bool Read(const char* key, double* out) {
-    const json& v = c_.at(key);
-    if (!v.is_number() || !std::isfinite(v.get<double>())) return Wrong(key, "a number");
-    *out = v.get<double>();
-    return true;
-  }
-  // Whole numbers only; 3.0 is taken, as some writers give every number a fraction.
-  bool Read(const char* key, int* out) {
-    const json& v = c_.at(key);
-    double d = v.is_number() ? v.get<double>() : 0.5;
-    if (v.is_number_integer()) {
-      auto i = v.get<std::int64_t>();
-      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-        return Wrong(key, "a whole number in the range of an int");
-      *out = static_cast<int>(i);
-      return true;
-    }
-    if (!std::isfinite(d) || d != std::floor(d) || std::abs(d) > std::numeric_limits<int>::max())
-      return Wrong(key, "a whole number");
-    *out = static_cast<int>(d);
-    return true;
-  }
-
-  const json& c_;
-  std::string* error_;
-};
 
 // ------------------------------------------------------------------ transform as fields
 
@@ -270,7 +207,7 @@ struct Driver::Impl {
   using Handler = bool (Impl::*)(Fields&, Answer&);
   struct Command {
     Handler run;
-    std::vector<std::string> fields;
+    std::vector<FieldRule> fields;
   };
 
   Impl(Engine& e, Settings s) : engine(e), settings(std::move(s)) {}
@@ -287,6 +224,7 @@ struct Driver::Impl {
   // ---- frames
 
   bool StopRaised() const { return settings.stop && settings.stop->load(); }
+  int Budget() const { return std::clamp(settings.frameBudget, 0, Limits::kMaxFrames); }
   bool Halted() const { return engine.quitRequested() || StopRaised(); }
   void RunFrame() {
     if (settings.runFrame) {
@@ -379,7 +317,9 @@ struct Driver::Impl {
   bool Step(Fields& f, Answer& a) {
     int frames = 1;
     if (!f.Optional("frames", &frames)) return false;
-    if (frames < 0) return Fail("field 'frames' must not be negative");
+    if (frames > Budget())
+      return Fail("field 'frames' must be at most " + std::to_string(Budget()) + ", not " +
+                  std::to_string(frames));
     a["frames"] = RunFrames(frames);
     return true;
   }
@@ -387,14 +327,23 @@ struct Driver::Impl {
   bool Advance(Fields& f, Answer& a) {
     double seconds = 0;
     if (!f.Get("seconds", &seconds)) return false;
-    if (seconds < 0) return Fail("field 'seconds' must not be negative");
     if (seconds > 0 && engine.timeScale() == 0)
       return Fail("the time scale is 0, so no game time passes");
+    // A slow clock makes a short advance a long run of frames; one over the budget is refused
+    // before it starts, and one whose clock the game slows halfway stops at the budget.
+    const double needed = seconds / (engine.options().frameTime * engine.timeScale());
+    if (seconds > 0 && needed > Budget())
+      return Fail("advancing " + Answer(seconds).dump() + " s at time scale " +
+                  Number(engine.timeScale()).dump() + " takes more than " +
+                  std::to_string(Budget()) + " frames");
     double end = engine.time() + seconds;
     // A game that stops its clock halfway (a pause menu) would hold this loop for ever.
     const int stallLimit = FramesFor(kDefaultTimeout);
     int ran = 0, stalled = 0;
     while (engine.time() + 1e-9 < end && !Halted()) {
+      if (ran >= Budget())
+        return Fail("the game's clock did not pass " + Answer(seconds).dump() + " s in " +
+                    std::to_string(ran) + " frames");
       RunFrame();
       ++ran;
       stalled = engine.timeScale() == 0 ? stalled + 1 : 0;
@@ -409,7 +358,6 @@ struct Driver::Impl {
   bool Until(Fields& f, Answer& a) {
     double timeout = kDefaultTimeout;
     if (!f.Optional("timeout", &timeout)) return false;
-    if (timeout < 0) return Fail("field 'timeout' must not be negative");
 
     std::function<bool()> holds;
     std::function<std::string()> state;  // for the time-out error
@@ -446,7 +394,7 @@ struct Driver::Impl {
         const FieldInfo* field = DescribeField(type, name, &error);
         if (!field) return false;
         json equals = f.Raw("equals");
-        awaited = Quoted(path) + " " + type + "." + name + " == " + equals.dump();
+        awaited = Quoted(path) + " " + type + "." + name + " == " + Shown(equals);
         // The object and its component are looked up again each frame: a scene load may
         // bring them, or replace them.
         auto read = [this, path, type, field](json* value) {
@@ -461,12 +409,12 @@ struct Driver::Impl {
         };
         state = [read] {
           json value;
-          return read(&value) ? "it is " + value.dump() : std::string("there is no such field");
+          return read(&value) ? "it is " + Shown(value) : std::string("there is no such field");
         };
       }
     }
 
-    const int limit = FramesFor(timeout);
+    const int limit = std::min(FramesFor(timeout), Budget());
     int ran = 0;
     bool met = holds();
     while (!met && ran < limit && !Halted()) {
@@ -487,7 +435,6 @@ struct Driver::Impl {
     if (f.Has("value")) {
       double scale = 0;
       if (!f.Get("value", &scale)) return false;
-      if (scale < 0) return Fail("field 'value' must not be negative");
       engine.SetTimeScale(static_cast<float>(scale));
     }
     a["value"] = Number(engine.timeScale());
@@ -748,7 +695,10 @@ struct Driver::Impl {
       }
       case SettingsStore::Kind::String: {
         std::string value;
-        if (!f.Get("value", &value)) return false;
+        if (!f.Require("value") ||
+            !f.Check(FieldRule::Text("value", Limits::kMaxTextBytes), f.Raw("value")) ||
+            !f.Get("value", &value))
+          return false;
         Prefs::SetString(key, value);
         break;
       }
@@ -857,26 +807,17 @@ struct Driver::Impl {
   Answer Execute(const std::string& line) {
     error.clear();
     json command;
-    try {
-      command = json::parse(line);
-    } catch (const json::parse_error& e) {
-      return Error("the line is not JSON (at byte " + std::to_string(e.byte) + ")");
-    }
+    std::string why;
+    if (!CommandReader::Parse(line, &command, &why)) return Error(why);
     if (!command.is_object()) return Error("a command is a JSON object");
     if (!command.contains("cmd")) return Error("missing field 'cmd'");
     if (!command["cmd"].is_string()) return Error("field 'cmd' must be a string");
-    const std::string name = command["cmd"].get<std::string>();
+    const std::string& name = command["cmd"].get_ref<const std::string&>();
     const auto& commands = Commands();
     auto it = commands.find(name);
     if (it == commands.end()) return Error("unknown command " + Quoted(name));
-    // A misspelt field would otherwise be ignored and the command run with its default.
-    for (const auto& [key, value] : command.items()) {
-      if (key == "cmd") continue;
-      const auto& allowed = it->second.fields;
-      if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-        return Error(name + " has no field " + Quoted(key));
-    }
-    Fields fields(command, &error);
+    Fields fields(command, it->second.fields, &error);
+    if (!fields.Validate(name)) return Error(error);
     Answer answer;
     answer["ok"] = true;
     try {
@@ -890,43 +831,68 @@ struct Driver::Impl {
   static Answer Error(const std::string& why) {
     Answer answer;
     answer["ok"] = false;
-    answer["error"] = why;
+    answer["error"] = CommandFields::Shorten(why, kMaxErrorBytes);
     return answer;
   }
 };
 
 const std::map<std::string, Driver::Impl::Command, std::less<>>& Driver::Impl::Commands() {
+  using R = FieldRule;
+  const std::size_t name = Limits::kMaxNameBytes;
+  const double far = Limits::kMaxMagnitude;
   static const std::map<std::string, Command, std::less<>> commands = {
-      {"load", {&Impl::Load, {"scene"}}},
+      {"load", {&Impl::Load, {R::Text("scene", name)}}},
       {"scene", {&Impl::Scene, {}}},
-      {"step", {&Impl::Step, {"frames"}}},
-      {"advance", {&Impl::Advance, {"seconds"}}},
+      {"step", {&Impl::Step, {R::Whole("frames", 0, Limits::kMaxFrames)}}},
+      {"advance", {&Impl::Advance, {R::Number("seconds", 0, Limits::kMaxSeconds)}}},
       {"until",
-       {&Impl::Until, {"scene", "path", "active", "component", "field", "equals", "timeout"}}},
-      {"click", {&Impl::Click, {"path"}}},
-      {"tap", {&Impl::Tap, {"x", "y"}}},
-      {"pointer", {&Impl::Pointer, {"x", "y", "down"}}},
-      {"key", {&Impl::Key, {"name", "down"}}},
-      {"axis", {&Impl::Axis, {"name", "value"}}},
-      {"tilt", {&Impl::Tilt, {"x", "y", "z"}}},
-      {"active", {&Impl::Active, {"path"}}},
-      {"activate", {&Impl::Activate, {"path", "value"}}},
-      {"get", {&Impl::Get, {"path", "component", "field"}}},
-      {"set", {&Impl::Set, {"path", "component", "field", "value"}}},
-      {"call", {&Impl::Call, {"path", "component", "method", "arg"}}},
-      {"send", {&Impl::Send, {"path", "message", "arg", "required"}}},
-      {"find", {&Impl::Find, {"name", "tag", "component", "includeInactive"}}},
-      {"static.get", {&Impl::StaticGet, {"name"}}},
-      {"static.set", {&Impl::StaticSet, {"name", "value"}}},
-      {"pref.get", {&Impl::PrefGet, {"key", "kind"}}},
-      {"pref.set", {&Impl::PrefSet, {"key", "kind", "value"}}},
+       {&Impl::Until,
+        {R::Text("scene", name), R::Text("path", name), R::Flag("active"),
+         R::Text("component", name), R::Text("field", name), R::Value("equals"),
+         R::Number("timeout", 0, Limits::kMaxSeconds)}}},
+      {"click", {&Impl::Click, {R::Text("path", name)}}},
+      {"tap", {&Impl::Tap, {R::Number("x", -far, far), R::Number("y", -far, far)}}},
+      {"pointer",
+       {&Impl::Pointer, {R::Number("x", -far, far), R::Number("y", -far, far), R::Flag("down")}}},
+      {"key", {&Impl::Key, {R::Text("name", name), R::Flag("down")}}},
+      {"axis", {&Impl::Axis, {R::Text("name", name), R::NumberOrNull("value", -far, far)}}},
+      {"tilt",
+       {&Impl::Tilt,
+        {R::Number("x", -far, far), R::Number("y", -far, far), R::Number("z", -far, far)}}},
+      {"active", {&Impl::Active, {R::Text("path", name)}}},
+      {"activate", {&Impl::Activate, {R::Text("path", name), R::Flag("value")}}},
+      {"get",
+       {&Impl::Get, {R::Text("path", name), R::Text("component", name), R::Text("field", name)}}},
+      {"set",
+       {&Impl::Set,
+        {R::Text("path", name), R::Text("component", name), R::Text("field", name),
+         R::Value("value")}}},
+      {"call",
+       {&Impl::Call,
+        {R::Text("path", name), R::Text("component", name), R::Text("method", name),
+         R::Whole("arg", kIntMin, kIntMax)}}},
+      {"send",
+       {&Impl::Send,
+        {R::Text("path", name), R::Text("message", name), R::Whole("arg", kIntMin, kIntMax),
+         R::Flag("required")}}},
+      {"find",
+       {&Impl::Find,
+        {R::Text("name", name), R::Text("tag", name), R::Text("component", name),
+         R::Flag("includeInactive")}}},
+      {"static.get", {&Impl::StaticGet, {R::Text("name", name)}}},
+      {"static.set", {&Impl::StaticSet, {R::Text("name", name), R::Value("value")}}},
+      {"pref.get", {&Impl::PrefGet, {R::Text("key", name), R::Text("kind", name)}}},
+      {"pref.set",
+       {&Impl::PrefSet, {R::Text("key", name), R::Text("kind", name), R::Value("value")}}},
       {"pref.dump", {&Impl::PrefDump, {}}},
-      {"log", {&Impl::LogLines, {"since"}}},
-      {"screen", {&Impl::Screen, {"width", "height"}}},
-      {"timescale", {&Impl::TimeScale, {"value"}}},
-      {"audio", {&Impl::Audio, {"path"}}},
+      {"log", {&Impl::LogLines, {R::Whole("since", 0, kIntMax)}}},
+      {"screen",
+       {&Impl::Screen,
+        {R::Whole("width", kIntMin, kIntMax), R::Whole("height", kIntMin, kIntMax)}}},
+      {"timescale", {&Impl::TimeScale, {R::Number("value", 0, Limits::kMaxTimeScale)}}},
+      {"audio", {&Impl::Audio, {R::Text("path", name)}}},
       {"gui", {&Impl::GuiPass, {}}},
-      {"screenshot", {&Impl::Screenshot, {"file"}}},
+      {"screenshot", {&Impl::Screenshot, {R::Text("file", Limits::kMaxTextBytes)}}},
       {"quit", {&Impl::Quit, {}}},
   };
   return commands;
@@ -955,9 +921,18 @@ std::string Driver::Handle(const std::string& line) {
 void Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
   // A reader that went away (a closed pipe) ends the run as the end of input does.
-  while (!finished() && !impl_->StopRaised() && out && std::getline(in, line)) {
+  while (!finished() && !impl_->StopRaised() && out) {
+    CommandReader::Line read = CommandReader::Next(in, &line);
+    if (read == CommandReader::Line::End) break;
+    if (read == CommandReader::Line::TooLong) {
+      out << Impl::Error("the line is longer than " + std::to_string(Limits::kMaxLineBytes) +
+                         " bytes")
+                 .dump()
+          << '\n'
+          << std::flush;
+      continue;
+    }
     if (IsBlank(line)) continue;
-    if (line.back() == '\r') line.pop_back();
     out << Handle(line) << '\n' << std::flush;
   }
   impl_->engine.CommitStore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -31,6 +32,26 @@ class Presenter {
 // answer and the driver reads on.
 class Driver {
  public:
+  // What one line may hold and one command may cost (docs/driver.md, "Limits"). A line past
+  // any of them gets an error answer, and the driver reads on.
+  struct Limits {
+    // A longer line is skipped unread rather than parsed.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+    // Arrays and objects nested deeper than this (the command object is level 1).
+    static constexpr int kMaxDepth = 32;
+    // Names, paths, keys, component, field, message and method names.
+    static constexpr std::size_t kMaxNameBytes = 1024;
+    // A string stored with pref.set, and a screenshot's file name.
+    static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    // The most frames one command runs: an hour of game at the fixed 1/60 s.
+    static constexpr int kMaxFrames = 216000;
+    // advance's seconds and until's timeout.
+    static constexpr double kMaxSeconds = 3600.0;
+    static constexpr double kMaxTimeScale = 100.0;
+    // Pointer and tap coordinates, axis values and the device acceleration.
+    static constexpr double kMaxMagnitude = 1.0e6;
+  };
+
   struct Settings {
     // Runs one frame. The program puts the window's event pump and its frame statistics here;
     // unset, a frame is Engine::Frame() at the fixed frame time.
@@ -39,6 +60,9 @@ class Driver {
     Presenter* presenter = nullptr;
     // Raised from a signal handler: no further command is read and long waits end early.
     const std::atomic<bool>* stop = nullptr;
+    // The most frames one command may run (at most Limits::kMaxFrames); a harness that feeds
+    // random lines keeps each one short with a smaller budget.
+    int frameBudget = Limits::kMaxFrames;
   };
 
   explicit Driver(Engine& engine);

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/StaticFields.h"
+#include "platform/StopRequest.h"
 #include "platform/TypeRegistry.h"
 
 namespace cw {
@@ -815,14 +816,14 @@ void Engine::EndOfFrame() {
 
 int Engine::RunFrames(int count) {
   int ran = 0;
-  for (; ran < count && !quitRequested_; ++ran) Frame();
+  for (; ran < count && !quitRequested_ && !StopRequest::Raised(); ++ran) Frame();
   return ran;
 }
 
 int Engine::RunFor(double seconds, int maxFrames) {
   double end = time_ + seconds;
   int ran = 0;
-  while (time_ + 1e-9 < end && ran < maxFrames && !quitRequested_) {
+  while (time_ + 1e-9 < end && ran < maxFrames && !quitRequested_ && !StopRequest::Raised()) {
     Frame();
     ++ran;
   }

@@ -72,6 +72,17 @@ TEST(Options, RejectedCommandLinesSayWhatWasWrong) {
       {{"--width", "0"}, "--width takes a number of pixels"},
       {{"--height", "99999"}, "--height takes a number of pixels"},
       {{"--headless=yes"}, "--headless takes no value"},
+      // Numbers that do not fit, or are not whole numbers of the plain decimal kind.
+      {{"--seed", "99999999999999999999999"}, "--seed takes a whole number"},
+      {{"--seed", "1e3"}, "'1e3'"},
+      {{"--seed", "+7"}, "'+7'"},
+      {{"--seed", " 7"}, "' 7'"},
+      {{"--seed", "0x10"}, "'0x10'"},
+      {{"--width", "abc"}, "--width takes a number of pixels"},
+      {{"--width", "-800"}, "'-800'"},
+      {{"--width", "800.5"}, "'800.5'"},
+      {{"--height", "2147483648"}, "--height takes a number of pixels"},
+      {{"--height", "nan"}, "'nan'"},
   };
   for (const BadCase& c : cases) {
     Options parsed;

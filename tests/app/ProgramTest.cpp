@@ -9,14 +9,18 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/SettingsStore.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -282,6 +286,37 @@ TEST(Program, StopSignalsEndTheRunWithTheStoreCommitted) {
         << game.errors();
     EXPECT_TRUE(fs::exists(data / "saves.db"));
   }
+}
+
+// A scene of two hundred objects that each build the game's Meadow track when they wake: an
+// ordinary scene file whose loading takes far longer than the program may take to stop.
+void WriteSlowScene(const TempFolder& assets) {
+  fs::create_directories(assets / "scenes");
+  std::ofstream scene(assets / "scenes" / "Slow.json");
+  scene << "{\"objects\":[";
+  for (int i = 0; i < 200; ++i)
+    scene << (i ? "," : "") << "{\"name\":\"Track" << i
+          << "\",\"components\":[{\"type\":\"TrackBuilder\",\"track\":\"Meadow\"}]}";
+  scene << "]}";
+}
+
+TEST(Program, AStopSignalEndsTheRunEvenInTheMiddleOfALongFrame) {
+  TempFolder data, assets;
+  WriteSlowScene(assets);
+  Program game({"--drive", "--headless", "--data", data.str(), "--assets", assets.str(), "--assets",
+                kFixtures, "--scene", "Start"});
+  ASSERT_EQ(game.Ask(R"({"cmd":"pref.set","key":"Seen","kind":"int","value":1})")["ok"], true);
+  game.Send(R"({"cmd":"load","scene":"Slow"})");
+  // Well inside the build, which looks at no stop flag.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.Wait(/*closeInput=*/false), 0) << game.errors();
+  // The load never answered: the watchdog ended the program halfway through it.
+  EXPECT_EQ(game.unreadOutput(), "");
+  EXPECT_NE(game.errors().find("after the stop signal"), std::string::npos) << game.errors();
+  std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::Open(data.File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("Seen"), 1);
 }
 
 TEST(Program, DataFolderComesFromTheFlagBeforeTheEnvironment) {

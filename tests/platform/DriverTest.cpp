@@ -247,6 +247,108 @@ TEST_F(DriverTest, EachBadLineGetsOneErrorAnswerAndTheDriverGoesOn) {
   EXPECT_EQ(On<DriverProbe>("Canvas/Locked")->clicks, 0);
 }
 
+// Lines past the driver's limits: each is refused with an error answer that stays short,
+// runs no frame and leaves the driver answering. The first ones ended the program (an
+// exception out of the JSON reader) or ran for ever before the limits.
+struct HostileLine {
+  std::string line;
+  const char* fragment;  // the error must say this
+};
+
+TEST_F(DriverTest, HostileLinesAreRefusedWithinTheLimits) {
+  const std::string deep = std::string(40, '[') + std::string(40, ']');
+  const std::string longName(5000, 'n');
+  const HostileLine cases[] = {
+      {R"({"cmd":"step","frames":1e999})", "number too large for a double"},
+      {R"({"cmd":"get","path":"Probe","component":"DriverProbe","field":-1e400})",
+       "number too large"},
+      {R"({"cmd":"step","frames":2147483648})", "from 0 to 216000"},
+      {R"({"cmd":"step","frames":18446744073709551616})", "from 0 to 216000"},
+      {R"({"cmd":"step","frames":216001})", "from 0 to 216000"},
+      {R"({"cmd":"advance","seconds":1e300})", "from 0 to 3600"},
+      {R"({"cmd":"advance","seconds":-0.5})", "'seconds' must not be negative"},
+      {R"({"cmd":"until","scene":"Nowhere","timeout":1e12})", "from 0 to 3600"},
+      {R"({"cmd":"until","scene":"Nowhere","timeout":-1})", "'timeout' must not be negative"},
+      {R"({"cmd":"timescale","value":1e30})", "from 0 to 100"},
+      {R"({"cmd":"tap","x":1e300,"y":0})", "'x' must be from -1000000 to 1000000"},
+      {R"({"cmd":"pointer","x":0,"y":-1e7})", "'y' must be from"},
+      {R"({"cmd":"tilt","x":0,"y":0,"z":1e39})", "'z' must be from"},
+      {R"({"cmd":"axis","name":"Horizontal","value":1e20})", "'value' must be from"},
+      {R"({"cmd":"call","path":"Probe","component":"DriverProbe","method":"Add",
+           "arg":9223372036854775807})",
+       "'arg' must be from -2147483648 to 2147483647"},
+      {R"({"cmd":"send","path":"Probe","message":"Add","arg":-3000000000})", "'arg' must be from"},
+      {R"({"cmd":"pref.set","key":"Money","kind":"int","value":4294967296})",
+       "in the range of an int"},
+      {R"({"cmd":"pref.set","key":"Money","kind":"float","value":1e300})", "too large for a float"},
+      {R"({"cmd":"log","since":1e10})", "'since' must be from"},
+      {R"({"cmd":"screen","width":1e10})", "'width' must be from"},
+      {"{\"cmd\":\"scene\",\"x\":" + deep + "}", "deeper than 32 levels"},
+      {deep, "deeper than 32 levels"},
+      {"{\"cmd\":\"load\",\"scene\":\"" + longName + "\"}", "at most 1024 bytes long, not 5000"},
+      {"{\"cmd\":\"" + longName + "\"}", "unknown command 'nnnn"},
+      {"{\"cmd\":\"scene\",\"" + longName + "\":1}", "no field 'nnnn"},
+      {std::string("{\"cmd\":\"scene\",\"pad\":\"") +
+           std::string(Driver::Limits::kMaxLineBytes, 'p') + "\"}",
+       "longer than 1048576 bytes"},
+  };
+  for (const HostileLine& c : cases) {
+    std::uint64_t before = engine.frameCount();
+    std::string answer = driver.Handle(c.line);
+    std::string shown = c.line.substr(0, 120);
+    EXPECT_LT(answer.size(), 400u) << shown;
+    json parsed = json::parse(answer, nullptr, false);
+    ASSERT_TRUE(parsed.is_object()) << shown << " -> " << answer;
+    EXPECT_EQ(parsed["ok"], false) << shown << " -> " << answer;
+    ASSERT_TRUE(parsed["error"].is_string()) << shown << " -> " << answer;
+    EXPECT_NE(parsed["error"].get<std::string>().find(c.fragment), std::string::npos)
+        << shown << " -> " << answer;
+    EXPECT_EQ(engine.frameCount(), before) << shown;
+  }
+  EXPECT_EQ(Ask(R"({"cmd":"scene"})"), json::parse(R"({"ok":true,"value":"Menu"})"));
+}
+
+TEST_F(DriverTest, AdvanceRefusesWhatWouldTakeMoreFramesThanOneCommandMay) {
+  // An hour at a quarter of the speed would be 864,000 frames.
+  engine.SetTimeScale(0.25f);
+  std::uint64_t before = engine.frameCount();
+  json answer = Ask(R"({"cmd":"advance","seconds":3600})");
+  EXPECT_EQ(answer["ok"], false) << answer;
+  EXPECT_NE(answer["error"].get<std::string>().find("takes more than 216000 frames"),
+            std::string::npos)
+      << answer;
+  EXPECT_EQ(engine.frameCount(), before);
+  EXPECT_EQ(Ask(R"({"cmd":"advance","seconds":0.5})")["frames"], 120);
+}
+
+TEST_F(DriverTest, NoCommandRunsMoreFramesThanTheBudget) {
+  Driver::Settings settings;
+  settings.frameBudget = 10;
+  Driver budgeted(engine, std::move(settings));
+  auto ask = [&budgeted](const std::string& line) { return json::parse(budgeted.Handle(line)); };
+  std::uint64_t before = engine.frameCount();
+  EXPECT_NE(
+      ask(R"({"cmd":"step","frames":11})")["error"].get<std::string>().find("must be at most 10"),
+      std::string::npos);
+  EXPECT_EQ(ask(R"({"cmd":"step","frames":10})")["frames"], 10);
+  EXPECT_EQ(ask(R"({"cmd":"advance","seconds":1})")["ok"], false);
+  json until = ask(R"({"cmd":"until","scene":"Nowhere","timeout":60})");
+  EXPECT_NE(until["error"].get<std::string>().find("timed out"), std::string::npos) << until;
+  EXPECT_EQ(engine.frameCount() - before, 20u);
+}
+
+TEST_F(DriverTest, RunSkipsALineOverTheLimitUnparsedAndReadsOn) {
+  std::string script = "{\"cmd\":\"scene\",\"pad\":\"" +
+                       std::string(Driver::Limits::kMaxLineBytes + 10, 'p') +
+                       "\"}\n{\"cmd\":\"step\"}\n";
+  std::istringstream in(script);
+  std::ostringstream out;
+  driver.Run(in, out);
+  EXPECT_EQ(out.str(),
+            "{\"ok\":false,\"error\":\"the line is longer than 1048576 bytes\"}\n"
+            "{\"ok\":true,\"frames\":1}\n");
+}
+
 // ------------------------------------------------------------------ reading the stream
 
 TEST_F(DriverTest, RunAnswersEveryCommandLineOnItsOwnLineAndSkipsBlankOnes) {
