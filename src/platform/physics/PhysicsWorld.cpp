@@ -414,7 +414,7 @@ struct PhysicsWorld::Impl {
     } else if (auto* meshCollider = dynamic_cast<MeshCollider*>(&c)) {
       std::vector<Vector3> points = meshCollider->ResolveTriangles();
       if (points.size() < 3) {
-        Log::Warning("MeshCollider on " + c.gameObject()->path() + " has no triangles");
+        ReportMissing(c, "triangles", LogLevel::Warning);
         return false;
       }
       if (moving || meshCollider->convex) {

@@ -11,6 +11,7 @@ namespace cw {
 void FloatingText::Reflect(TypeBuilder<FloatingText>& t) {
   t.Field("TotalPoints", &FloatingText::TotalPoints)
       .Field("StyleLabel", &FloatingText::StyleLabel)
+      .Required()
       .Message("AddFigure", &FloatingText::AddFigure);
 }
 
@@ -18,8 +19,7 @@ void FloatingText::AddFigure(int points) {
   // The points count even when nothing shows them: the total is what the game keeps.
   TotalPoints += points;
   if (!StyleLabel) {
-    Log::Error("FloatingText on " + (gameObject() ? gameObject()->name() : std::string("?")) +
-               " has no StyleLabel to show its total");
+    ReportMissing(*this, "StyleLabel to show its total");
     return;
   }
   StyleLabel->text = std::to_string(TotalPoints);
