@@ -8,7 +8,9 @@
 namespace cw {
 
 void CollectNos::Reflect(TypeBuilder<CollectNos>& t) {
-  t.Field("myEffect", &CollectNos::myEffect).Field("nosManager", &CollectNos::nosManager).Required();
+  t.Field("myEffect", &CollectNos::myEffect)
+      .Field("nosManager", &CollectNos::nosManager)
+      .Required();
 }
 
 void CollectNos::OnTriggerEnter(Collider& other) {
