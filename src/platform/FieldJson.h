@@ -25,7 +25,8 @@ std::string ShortenForError(std::string_view text, std::size_t max = limits::kQu
 
 // Remembers, per object, the first component of each class a reference asks for, so that many
 // references into one crowded object cost one walk over its components. For objects whose
-// components no longer change: the loader keeps one for the references of one finished build.
+// components no longer change: the loader keeps one per build and asks it only about objects
+// already built whole.
 class ComponentIndex {
  public:
   Component* Named(const GameObject& object, const std::string& typeName);
