@@ -345,11 +345,18 @@ Component* Named(const GameObject& object, const std::string& type, ComponentInd
   return index ? index->Named(object, type) : object.GetComponent(type);
 }
 
-Component* FirstFor(const GameObject& object, const FieldInfo& field, ComponentIndex* index) {
-  if (index) return index->FirstFor(object, field);
+// Objects with no more components than this are simply looked through.
+constexpr std::size_t kFewComponents = 16;
+
+// The first component on the object that the field accepts.
+Component* ScanFor(const GameObject& object, const FieldInfo& field) {
   for (const auto& c : object.components())
     if (!field.accepts || field.accepts(c.get())) return c.get();
   return nullptr;
+}
+
+Component* FirstFor(const GameObject& object, const FieldInfo& field, ComponentIndex* index) {
+  return index ? index->FirstFor(object, field) : ScanFor(object, field);
 }
 
 // An object reference may still name a component: the object must then carry it. "Transform"
@@ -488,6 +495,7 @@ std::string ShortenForError(std::string_view text, std::size_t max) {
 }
 
 Component* ComponentIndex::Named(const GameObject& object, const std::string& typeName) {
+  if (object.components().size() <= kFewComponents) return object.GetComponent(typeName);
   Found& found = objects_[&object];
   if (!found.named) {
     for (const auto& c : object.components()) {
@@ -500,16 +508,10 @@ Component* ComponentIndex::Named(const GameObject& object, const std::string& ty
 }
 
 Component* ComponentIndex::FirstFor(const GameObject& object, const FieldInfo& field) {
+  if (object.components().size() <= kFewComponents) return ScanFor(object, field);
   Found& found = objects_[&object];
   auto [it, added] = found.byClass.emplace(field.refClass, nullptr);
-  if (added) {
-    for (const auto& c : object.components()) {
-      if (!field.accepts || field.accepts(c.get())) {
-        it->second = c.get();
-        break;
-      }
-    }
-  }
+  if (added) it->second = ScanFor(object, field);
   return it->second;
 }
 

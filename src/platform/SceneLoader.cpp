@@ -772,7 +772,7 @@ class Builder {
   bool WriteField(const FileContext& ctx, Component& component, const FieldInfo& field,
                   const json& value, const std::string& label) {
     auto key = std::make_pair(static_cast<const void*>(&component), &field);
-    written_.insert(key);
+    if (field.required) written_.insert(key);
     if (IsReferenceKind(field.kind)) {
       // A later write of the same field (a prefab override) replaces an earlier one, and only
       // the last is resolved: the prefab's own default may point at what the scene lacks.
@@ -1103,7 +1103,7 @@ class Builder {
   std::map<std::string, std::unique_ptr<Document>> prefabs_;
   std::vector<PendingRef> pending_;
   std::map<std::pair<const void*, const FieldInfo*>, std::size_t> latest_;
-  // Every field a file wrote and every component the build made, for the required fields.
+  // Every required field a file wrote and every component the build made, for the check.
   std::set<std::pair<const void*, const FieldInfo*>> written_;
   std::vector<MadeComponent> made_;
   bool checkRequired_ = false;
