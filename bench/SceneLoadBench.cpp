@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/SceneLoader.h"
 #include "platform/TypeRegistry.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -74,6 +77,58 @@ void BM_BuildSceneFromText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * groups * 10);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_BuildSceneFromText)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSceneFromText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// One object carrying a wall of `count` boxes in a row, as generated collision might: the scene
+// is built, goes live in an engine with physics, takes its first fixed step (where the physics
+// builds what the colliders describe) and is torn down again.
+std::string BoxWallScene(int count) {
+  std::string text = "{ \"objects\": [ { \"name\": \"Wall\", \"components\": [\n";
+  for (int i = 0; i < count; ++i) {
+    text += std::string(i ? ",\n" : "") + "  { \"type\": \"BoxCollider\", \"center\": [" +
+            std::to_string(i) + ", 0.5, 0], \"size\": [1, 1, 0.2] }";
+  }
+  text += "\n] } ] }\n";
+  return text;
+}
+
+class TextSource : public cw::SceneSource {
+ public:
+  explicit TextSource(std::string text) : text_(std::move(text)) {}
+  bool Exists(const std::string&) const override { return true; }
+  std::unique_ptr<cw::SceneContents> Build(const std::string& scene,
+                                           std::string* error) const override {
+    return loader_.BuildFromText(scene, text_, "wall.json", error);
+  }
+
+ private:
+  std::string text_;
+  cw::SceneLoader loader_{{}};
+};
+
+void BM_LoadBoxWall(benchmark::State& state) {
+  cw::RegisterEngineComponents();
+  const int count = static_cast<int>(state.range(0));
+  TextSource source(BoxWallScene(count));
+  cw::Engine::Options options;
+  options.frameTime = 0.02;
+  for (auto _ : state) {
+    cw::Engine engine(options);
+    cw::PhysicsWorld& world = cw::PhysicsWorld::Install(engine);
+    engine.SetSceneSource(&source);
+    std::string error;
+    if (!engine.LoadSceneNow("Wall", &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    engine.Frame();
+    if (world.colliderCount() != static_cast<std::size_t>(count)) {
+      state.SkipWithError("the wall did not join the physics");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LoadBoxWall)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,13 +8,15 @@ namespace cw {
 
 void OnClickMsg::Reflect(TypeBuilder<OnClickMsg>& t) {
   t.Field("ReceiverGO", &OnClickMsg::ReceiverGO)
+      .Required()
       .Field("msg", &OnClickMsg::msg)
+      .Required()
       .Message(msg::OnClick, &OnClickMsg::OnClick);
 }
 
 void OnClickMsg::OnClick() {
   if (!ReceiverGO) {
-    Log::Error("OnClickMsg on " + gameObject()->name() + " has no ReceiverGO for " + msg);
+    ReportMissing(*this, "ReceiverGO for " + msg);
     return;
   }
   ReceiverGO->SendMessageByName(msg);

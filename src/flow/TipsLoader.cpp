@@ -19,7 +19,7 @@ void TipsLoader::OnEnable() {
   if (Label* label = GetComponent<Label>()) {
     label->text = Tips[static_cast<std::size_t>(index)];
   } else {
-    Log::Error("TipsLoader on " + gameObject()->name() + " has no Label to show its tip");
+    ReportMissing(*this, "Label to show its tip");
   }
 }
 

@@ -28,6 +28,12 @@ void Component::SetEnabled(bool value) {
   }
 }
 
+void ReportMissing(const Component& component, std::string_view what, LogLevel level) {
+  const GameObject* object = component.gameObject();
+  Log::Write(level, component.typeName() + " on " + (object ? object->path() : std::string("?")) +
+                        " has no " + std::string(what));
+}
+
 RoutineId Component::StartRoutine(Routine routine) {
   Engine* engine = gameObject_ ? gameObject_->engine() : nullptr;
   if (!engine) {

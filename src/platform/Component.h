@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/Log.h"
 #include "platform/Routine.h"
 
 namespace cw {
@@ -80,6 +81,11 @@ class Component {
   bool startQueued_ = false;
   bool destroyed_ = false;
 };
+
+// The one wording for a component that lacks something it needs: "<Class> on <Object/Path>
+// has no <what>", the class by its registered name. `what` may go on to say what for.
+void ReportMissing(const Component& component, std::string_view what,
+                   LogLevel level = LogLevel::Error);
 
 // Which per-frame hooks a class overrides: naming an inherited member gives the base class's
 // member-pointer type, an override gives the class's own.

@@ -29,7 +29,6 @@ namespace cw {
 
 void RegisterEngineComponents() {
   static const bool registered = [] {
-    // Label before the classes that point at one, so their reference fields name it in errors.
     TypeRegistry::Add<Label>("Label");
     TypeRegistry::Add<Sprite>("Sprite");
     TypeRegistry::Add<Button>("Button");

@@ -16,16 +16,50 @@ namespace {
 
 // ------------------------------------------------------------------ describing what was found
 
+// Appends the value's JSON text until `out` passes `limit` characters. Every level writes a
+// bracket before it goes down, so however deep the value nests, this goes no deeper than the
+// limit: a value quoted in an error is never walked whole.
+bool AppendExcerpt(const json& value, std::string& out, std::size_t limit) {
+  if (out.size() > limit) return false;
+  auto text = [&](const std::string& s) {
+    // A piece a little longer than the room left, so the cut below still shows "...".
+    std::size_t room = out.size() < limit ? limit - out.size() : 0;
+    std::string piece = s.substr(0, room + 4);
+    out += json(piece).dump(-1, ' ', false, json::error_handler_t::replace);
+  };
+  if (value.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const json& item : value) {
+      if (!first) out += ',';
+      first = false;
+      if (!AppendExcerpt(item, out, limit)) return false;
+    }
+    out += ']';
+  } else if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) out += ',';
+      first = false;
+      text(it.key());
+      out += ':';
+      if (!AppendExcerpt(*it, out, limit)) return false;
+    }
+    out += '}';
+  } else if (value.is_string()) {
+    text(value.get_ref<const std::string&>());
+  } else {
+    out += value.dump();
+  }
+  return out.size() <= limit;
+}
+
 // Short enough to sit inside a one-line error, long enough to recognise the value.
 std::string Sample(const json& value) {
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > 40) {
-    // Cut between characters: the error may travel on inside JSON, which must stay UTF-8.
-    std::size_t cut = 37;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text = text.substr(0, cut) + "...";
-  }
-  return text;
+  std::string text;
+  AppendExcerpt(value, text, limits::kQuotedChars);
+  return ShortenForError(text);
 }
 
 std::string Found(const json& value) {
@@ -78,6 +112,8 @@ std::optional<float> ReadFloat(const json& v) {
   if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return std::nullopt;
   return static_cast<float>(d);
 }
+
+const char* const kFloatRange = "a finite number within +-3.4e38, the range of a float";
 
 // Whole numbers only: 2.0 is taken (some writers emit every number as a float), 1.5 is not,
 // so that a fraction written where the code counts is never silently cut.
@@ -134,13 +170,19 @@ bool ParseInt(const json& v, int* out, std::string* error) {
 
 bool ParseFloat(const json& v, float* out, std::string* error) {
   auto f = ReadFloat(v);
-  if (!f) return Fail(error, "float", v);
+  if (!f) return Fail(error, "float", v, v.is_number() ? kFloatRange : "");
   *out = *f;
   return true;
 }
 
 bool ParseString(const json& v, std::string* out, std::string* error) {
   if (!v.is_string()) return Fail(error, "string", v);
+  std::size_t size = v.get_ref<const std::string&>().size();
+  if (size > limits::kStringBytes) {
+    return Fail(error, "string", v,
+                std::to_string(size) + " bytes, more than the limit of " +
+                    std::to_string(limits::kStringBytes));
+  }
   *out = v.get<std::string>();
   return true;
 }
@@ -284,21 +326,43 @@ bool ParseRefText(const json& v, RefText* out, const std::string& expected, std:
   return true;
 }
 
+std::string Quoted(const std::string& text) {
+  return "\"" + ShortenForError(text) + "\"";
+}
+
 GameObject* Resolve(const RefText& ref, const ObjectResolver& resolve, std::string* error) {
   if (!resolve) {
-    if (error) *error = "no objects to resolve the reference \"" + ref.path + "\" against";
+    if (error) *error = "no objects to resolve the reference " + Quoted(ref.path) + " against";
     return nullptr;
   }
   std::string why;
   GameObject* object = resolve(ref.path, &why);
-  if (!object && error) *error = why.empty() ? "no object at \"" + ref.path + "\"" : why;
+  if (!object && error) *error = why.empty() ? "no object at " + Quoted(ref.path) : why;
   return object;
+}
+
+Component* Named(const GameObject& object, const std::string& type, ComponentIndex* index) {
+  return index ? index->Named(object, type) : object.GetComponent(type);
+}
+
+// Objects with no more components than this are simply looked through.
+constexpr std::size_t kFewComponents = 16;
+
+// The first component on the object that the field accepts.
+Component* ScanFor(const GameObject& object, const FieldInfo& field) {
+  for (const auto& c : object.components())
+    if (!field.accepts || field.accepts(c.get())) return c.get();
+  return nullptr;
+}
+
+Component* FirstFor(const GameObject& object, const FieldInfo& field, ComponentIndex* index) {
+  return index ? index->FirstFor(object, field) : ScanFor(object, field);
 }
 
 // An object reference may still name a component: the object must then carry it. "Transform"
 // always matches, as every object has one; fields that held a transform hold its object here.
 bool ParseObjectRef(const json& v, GameObject** out, const ObjectResolver& resolve,
-                    std::string* error) {
+                    std::string* error, ComponentIndex* index) {
   RefText ref;
   if (!ParseRefText(v, &ref, "object reference {\"ref\": path} or null", error)) return false;
   if (ref.none) {
@@ -308,8 +372,9 @@ bool ParseObjectRef(const json& v, GameObject** out, const ObjectResolver& resol
   GameObject* object = Resolve(ref, resolve, error);
   if (!object) return false;
   if (!ref.component.empty() && ref.component != "Transform" &&
-      !object->GetComponent(ref.component)) {
-    if (error) *error = "\"" + ref.path + "\" has no " + ref.component + " component";
+      !Named(*object, ref.component, index)) {
+    if (error)
+      *error = Quoted(ref.path) + " has no " + ShortenForError(ref.component) + " component";
     return false;
   }
   *out = object;
@@ -317,8 +382,9 @@ bool ParseObjectRef(const json& v, GameObject** out, const ObjectResolver& resol
 }
 
 bool ParseComponentRef(const FieldInfo& field, const json& v, Component** out,
-                       const ObjectResolver& resolve, std::string* error) {
-  std::string wanted = field.refType.empty() ? "component" : field.refType;
+                       const ObjectResolver& resolve, std::string* error, ComponentIndex* index) {
+  std::string wanted = field.RefTypeName();
+  if (wanted.empty()) wanted = "component";
   RefText ref;
   if (!ParseRefText(v, &ref, "component reference {\"ref\": path, \"component\": type} or null",
                     error))
@@ -329,32 +395,28 @@ bool ParseComponentRef(const FieldInfo& field, const json& v, Component** out,
   }
   GameObject* object = Resolve(ref, resolve, error);
   if (!object) return false;
-  auto accepts = [&](const Component* c) { return !field.accepts || field.accepts(c); };
   Component* found = nullptr;
   if (!ref.component.empty()) {
-    found = object->GetComponent(ref.component);
+    found = Named(*object, ref.component, index);
     if (!found) {
       if (error) {
-        *error = ref.component == "Transform"
-                     ? "a Transform is not a component here: make the field an object "
-                       "reference and use the object's transform"
-                     : "\"" + ref.path + "\" has no " + ref.component + " component";
+        *error =
+            ref.component == "Transform"
+                ? "a Transform is not a component here: make the field an object "
+                  "reference and use the object's transform"
+                : Quoted(ref.path) + " has no " + ShortenForError(ref.component) + " component";
       }
       return false;
     }
-    if (!accepts(found)) {
-      if (error) *error = ref.component + " on \"" + ref.path + "\" is not a " + wanted;
+    if (field.accepts && !field.accepts(found)) {
+      if (error)
+        *error = ShortenForError(ref.component) + " on " + Quoted(ref.path) + " is not a " + wanted;
       return false;
     }
   } else {
-    for (const auto& c : object->components()) {
-      if (accepts(c.get())) {
-        found = c.get();
-        break;
-      }
-    }
+    found = FirstFor(*object, field, index);
     if (!found) {
-      if (error) *error = "\"" + ref.path + "\" has no " + wanted + " component";
+      if (error) *error = Quoted(ref.path) + " has no " + wanted + " component";
       return false;
     }
   }
@@ -364,10 +426,21 @@ bool ParseComponentRef(const FieldInfo& field, const json& v, Component** out,
 
 // ------------------------------------------------------------------ lists
 
+// An array of at most limits::kListLength items.
+bool CheckList(const json& v, const FieldInfo& field, std::string* error) {
+  if (!v.is_array()) return Fail(error, FieldKindName(field.kind), v);
+  if (v.size() > limits::kListLength) {
+    return Fail(error, FieldKindName(field.kind), v,
+                std::to_string(v.size()) + " items, more than the limit of " +
+                    std::to_string(limits::kListLength));
+  }
+  return true;
+}
+
 template <class T, class ParseOne>
 bool ParseList(const json& v, const FieldInfo& field, std::vector<T>* out, std::string* error,
                ParseOne parseOne) {
-  if (!v.is_array()) return Fail(error, FieldKindName(field.kind), v);
+  if (!CheckList(v, field, error)) return false;
   std::vector<T> items;
   items.reserve(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
@@ -412,6 +485,35 @@ json RefJson(const GameObject* object) {
 }
 
 }  // namespace
+
+std::string ShortenForError(std::string_view text, std::size_t max) {
+  if (text.size() <= max) return std::string(text);
+  // Cut between characters: the error may travel on inside JSON, which must stay UTF-8.
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+Component* ComponentIndex::Named(const GameObject& object, const std::string& typeName) {
+  if (object.components().size() <= kFewComponents) return object.GetComponent(typeName);
+  Found& found = objects_[&object];
+  if (!found.named) {
+    for (const auto& c : object.components()) {
+      if (c->type()) found.byName.emplace(c->type()->name, c.get());
+    }
+    found.named = true;
+  }
+  auto it = found.byName.find(typeName);
+  return it == found.byName.end() ? nullptr : it->second;
+}
+
+Component* ComponentIndex::FirstFor(const GameObject& object, const FieldInfo& field) {
+  if (object.components().size() <= kFewComponents) return ScanFor(object, field);
+  Found& found = objects_[&object];
+  auto [it, added] = found.byClass.emplace(field.refClass, nullptr);
+  if (added) it->second = ScanFor(object, field);
+  return it->second;
+}
 
 json FieldToJson(const FieldInfo& field, void* owner) {
   void* slot = field.address(owner);
@@ -520,7 +622,7 @@ json FieldToJson(const FieldInfo& field, void* owner) {
 }
 
 bool FieldFromJson(const FieldInfo& field, void* owner, const json& value,
-                   const ObjectResolver& resolve, std::string* error) {
+                   const ObjectResolver& resolve, std::string* error, ComponentIndex* index) {
   bool ok = false;
   switch (field.kind) {
     case FieldKind::Bool:
@@ -559,19 +661,20 @@ bool FieldFromJson(const FieldInfo& field, void* owner, const json& value,
       ok = Write<int>(field, owner, [&](int* v) { return ParseEnum(field, value, v, error); });
       break;
     case FieldKind::Object:
-      ok = Write<GameObject*>(
-          field, owner, [&](GameObject** v) { return ParseObjectRef(value, v, resolve, error); });
+      ok = Write<GameObject*>(field, owner, [&](GameObject** v) {
+        return ParseObjectRef(value, v, resolve, error, index);
+      });
       break;
     case FieldKind::Component: {
       Component* found = nullptr;
-      ok = ParseComponentRef(field, value, &found, resolve, error);
+      ok = ParseComponentRef(field, value, &found, resolve, error, index);
       if (ok && field.writeRef) field.writeRef(field.address(owner), found);
       break;
     }
     case FieldKind::BoolList:
       ok = Write<std::vector<bool>>(field, owner, [&](std::vector<bool>* v) {
         // std::vector<bool> hands out proxies, so it is filled by hand.
-        if (!value.is_array()) return Fail(error, FieldKindName(field.kind), value);
+        if (!CheckList(value, field, error)) return false;
         std::vector<bool> items;
         for (std::size_t i = 0; i < value.size(); ++i) {
           bool b = false;
@@ -639,7 +742,7 @@ bool FieldFromJson(const FieldInfo& field, void* owner, const json& value,
       ok = Write<std::vector<GameObject*>>(field, owner, [&](std::vector<GameObject*>* v) {
         return ParseList<GameObject*>(value, field, v, error,
                                       [&](const json& j, GameObject** o, std::string* e) {
-                                        return ParseObjectRef(j, o, resolve, e);
+                                        return ParseObjectRef(j, o, resolve, e, index);
                                       });
       });
       break;
@@ -647,7 +750,7 @@ bool FieldFromJson(const FieldInfo& field, void* owner, const json& value,
       std::vector<Component*> found;
       ok = ParseList<Component*>(value, field, &found, error,
                                  [&](const json& j, Component** o, std::string* e) {
-                                   return ParseComponentRef(field, j, o, resolve, e);
+                                   return ParseComponentRef(field, j, o, resolve, e, index);
                                  });
       if (ok && field.writeRefs) field.writeRefs(field.address(owner), found);
       break;

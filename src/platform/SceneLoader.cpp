@@ -1,11 +1,14 @@
 #include "platform/SceneLoader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +17,7 @@
 
 #include "platform/FieldJson.h"
 #include "platform/GameObject.h"
+#include "platform/Limits.h"
 #include "platform/TypeRegistry.h"
 
 namespace cw {
@@ -22,9 +26,13 @@ using nlohmann::json;
 
 namespace {
 
-// Deeper than any scene a person writes; the bound keeps a runaway file from exhausting the
-// loading thread's stack.
-constexpr int kMaxDepth = 128;
+std::string Quoted(const std::string& s) {
+  return "\"" + ShortenForError(s) + "\"";
+}
+
+std::string Count(std::size_t n) {
+  return std::to_string(n);
+}
 
 // ------------------------------------------------------------------ parsing with line numbers
 
@@ -78,21 +86,29 @@ class LineSax {
   LineSax(const std::string& text, const char** cursor, Document* doc)
       : text_(text), cursor_(cursor), doc_(doc) {}
 
-  bool null() { return Put(json(nullptr), false); }
-  bool boolean(bool v) { return Put(json(v), false); }
-  bool number_integer(json::number_integer_t v) { return Put(json(v), false); }
-  bool number_unsigned(json::number_unsigned_t v) { return Put(json(v), false); }
-  bool number_float(json::number_float_t v, const json::string_t&) { return Put(json(v), false); }
-  bool string(json::string_t& v) { return Put(json(std::move(v)), false); }
+  bool null() { return Scalar(json(nullptr)); }
+  bool boolean(bool v) { return Scalar(json(v)); }
+  bool number_integer(json::number_integer_t v) { return Scalar(json(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return Scalar(json(v)); }
+  bool number_float(json::number_float_t v, const json::string_t& text) {
+    // The parser refuses what overflows a double; this is the guard should one slip through.
+    if (!std::isfinite(v)) return Refuse("number out of range: " + ShortenForError(text));
+    return Scalar(json(v));
+  }
+  bool string(json::string_t& v) { return LongString(v) && Scalar(json(std::move(v))); }
   bool binary(json::binary_t&) { return false; }
-  bool start_object(std::size_t) { return Open(json::object()); }
+  bool start_object(std::size_t) { return Deeper() && Open(json::object()); }
   bool key(json::string_t& k) {
     keyLine_ = LineNow();
+    if (!LongString(k)) return false;
+    const json& object = *stack_.back().value;
     // A repeated key silently drops the first value; in a hand-edited file it is a mistake.
-    if (stack_.back().value->contains(k)) {
+    if (object.contains(k)) {
       duplicate_ = k;
       return false;
     }
+    if (object.size() >= limits::kListLength)
+      return Refuse("more than " + Count(limits::kListLength) + " keys in one object, the limit");
     key_ = std::move(k);
     return true;
   }
@@ -100,7 +116,7 @@ class LineSax {
     stack_.pop_back();
     return true;
   }
-  bool start_array(std::size_t) { return Open(json::array()); }
+  bool start_array(std::size_t) { return Deeper() && Open(json::array()); }
   bool end_array() {
     Frame& frame = stack_.back();
     auto& items = frame.value->get_ref<json::array_t&>();
@@ -114,35 +130,101 @@ class LineSax {
     return false;
   }
 
-  // The one-line description of why parsing stopped, with its line.
+  // The one-line description of why parsing stopped, with its line and column.
   std::string Error() const {
     std::string object = OpenObjectPath();
-    std::string where = object.empty() ? "" : "object \"" + object + "\": ";
+    std::string where =
+        object.empty() ? ""
+                       : "object \"" + ShortenForError(object, 4 * limits::kQuotedChars) + "\": ";
     if (!duplicate_.empty()) {
-      return doc_->file + ":" + std::to_string(keyLine_) + ": " + where + "field \"" + duplicate_ +
-             "\": the key appears twice in one object";
+      return doc_->file + ":" + std::to_string(keyLine_) + ": " + where + "field " +
+             Quoted(duplicate_) + ": the key appears twice in one object";
     }
-    std::string why = errorText_;
-    // nlohmann's text carries its own "[json.exception...] parse error at line L, column C: "
-    // prefix; the loader states the line its own way.
-    if (auto at = why.find("parse error"); at != std::string::npos) {
-      if (auto colon = why.find(": ", at); colon != std::string::npos) why = why.substr(colon + 2);
-    }
-    return doc_->file + ":" + std::to_string(LineOfError()) + ": " + where + "invalid JSON: " + why;
+    if (!refused_.empty()) return doc_->file + ":" + Position(refusedAt_) + ": " + where + refused_;
+    return doc_->file + ":" + Position(ErrorOffset()) + ": " + where +
+           "invalid JSON: " + ParseWhy();
   }
 
  private:
+  // What an array is in the file's own shape: the file's "objects" or an object's
+  // "children" (both lists of objects), an object's "components", or any other list.
+  enum class List { Other, Objects, Components };
+
   struct Frame {
     json* value;
     std::string key;  // the member this container is the value of; empty in an array
     std::vector<std::pair<std::size_t, int>> elements;
+    List list = List::Other;
   };
 
   bool Open(json&& empty) {
+    if (!Room()) return false;
     bool inObject = !stack_.empty() && stack_.back().value->is_object();
     json* made = Put(std::move(empty), true);
     stack_.push_back({made, inObject ? key_ : std::string(), {}});
+    if (made->is_array()) stack_.back().list = KindOf(stack_.size() - 1);
     return true;
+  }
+
+  List KindOf(std::size_t array) const {
+    const std::string& key = stack_[array].key;
+    if (array == 1 && key == "objects") return List::Objects;
+    // stack_[array - 1] holds the key; it is an object of the scene when the list around it
+    // is a list of objects.
+    if (array < 2 || stack_[array - 2].list != List::Objects) return List::Other;
+    if (key == "children") return List::Objects;
+    return key == "components" ? List::Components : List::Other;
+  }
+
+  bool Scalar(json&& value) {
+    if (!Room()) return false;
+    Put(std::move(value), false);
+    return true;
+  }
+
+  // Stops the parse at what the loader will not take; the tree built so far stays within the
+  // limits, so nothing afterwards walks deep or long.
+  bool Refuse(std::string why) {
+    refused_ = std::move(why);
+    std::size_t read = static_cast<std::size_t>(*cursor_ - text_.data());
+    refusedAt_ = read == 0 ? 0 : read - 1;
+    return false;
+  }
+
+  bool Deeper() {
+    if (static_cast<int>(stack_.size()) < limits::kJsonDepth) return true;
+    return Refuse("arrays and objects nest deeper than " + Count(limits::kJsonDepth) + " levels");
+  }
+
+  bool LongString(const json::string_t& s) {
+    if (s.size() <= limits::kStringBytes) return true;
+    return Refuse("a string of " + Count(s.size()) + " bytes, more than the limit of " +
+                  Count(limits::kStringBytes));
+  }
+
+  // One more item fits the array being read. The file's objects and components are counted
+  // as they are read, so an oversized file is refused before anything is built from it.
+  bool Room() {
+    if (stack_.empty() || !stack_.back().value->is_array()) return true;
+    switch (stack_.back().list) {
+      case List::Objects:
+        if (++objects_ > limits::kObjectsPerScene)
+          return Refuse("more than " + Count(limits::kObjectsPerScene) +
+                        " objects in one file, the limit");
+        return true;
+      case List::Components:
+        if (stack_.back().value->size() >= limits::kComponentsPerObject)
+          return Refuse("more than " + Count(limits::kComponentsPerObject) +
+                        " components on one object, the limit");
+        if (++components_ > limits::kComponentsPerScene)
+          return Refuse("more than " + Count(limits::kComponentsPerScene) +
+                        " components in one file, the limit");
+        return true;
+      case List::Other:
+        break;
+    }
+    if (stack_.back().value->size() < limits::kListLength) return true;
+    return Refuse("more than " + Count(limits::kListLength) + " items in one array, the limit");
   }
 
   // The scene object the parser was inside when it stopped, from the names read so far, so
@@ -175,7 +257,7 @@ class LineSax {
     return line_;
   }
 
-  int LineOfError() const {
+  std::size_t ErrorOffset() const {
     // The parser counts the end of input as one more character; point at the last thing
     // written instead, which is where the author has to look.
     std::size_t at = errorPosition_ == 0 ? 0 : errorPosition_ - 1;
@@ -184,10 +266,61 @@ class LineSax {
       while (at > 0 && std::isspace(static_cast<unsigned char>(text_[at - 1]))) --at;
       if (at > 0) --at;
     }
+    return at;
+  }
+
+  // "line:column" of a byte of the text; the column counts characters, not bytes.
+  std::string Position(std::size_t at) const {
+    at = std::min(at, text_.size());
     int line = 1;
-    for (std::size_t i = 0; i < at && i < text_.size(); ++i)
-      if (text_[i] == '\n') ++line;
-    return line;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+      if (text_[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    std::size_t column = 1;
+    for (std::size_t i = lineStart; i < at; ++i)
+      if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column;
+    return std::to_string(line) + ":" + std::to_string(column);
+  }
+
+  // nlohmann's text without its "[json.exception...] parse error at line L, column C: " prefix
+  // (the loader states the place its own way), and with what it last read shortened.
+  std::string ParseWhy() const {
+    std::string why = errorText_;
+    if (auto bracket = why.find("] ");
+        why.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
+      why = why.substr(bracket + 2);
+    if (why.rfind("parse error", 0) == 0) {
+      if (auto colon = why.find(": "); colon != std::string::npos) why = why.substr(colon + 2);
+    }
+    if (why.rfind("number overflow parsing '", 0) == 0) {
+      std::string number = why.substr(25, why.size() - 26);
+      return "number out of range: " + ShortenForError(number) +
+             " (beyond the largest number a double holds, about 1.8e308)";
+    }
+    const std::string lastRead = "; last read: '";
+    if (auto at = why.find(lastRead); at != std::string::npos) {
+      std::string token = why.substr(at + lastRead.size());
+      if (!token.empty() && token.back() == '\'') token.pop_back();
+      why = why.substr(0, at) + lastRead + ShortenForError(token) + "'";
+    }
+    if (NotANumber()) why += " (JSON has no NaN or Infinity: write a finite number)";
+    return why;
+  }
+
+  // The parser stopped at a NaN or an Infinity, however spelt.
+  bool NotANumber() const {
+    std::size_t at = errorPosition_ == 0 ? 0 : errorPosition_ - 1;
+    if (at >= text_.size()) return false;
+    auto letter = [&](std::size_t i) { return std::isalpha(static_cast<unsigned char>(text_[i])); };
+    while (at > 0 && letter(at - 1)) --at;
+    std::string word;
+    for (std::size_t i = at; i < text_.size() && word.size() < 3 && letter(i); ++i)
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(text_[i])));
+    return word == "nan" || word == "inf";
   }
 
   json* Put(json&& value, bool container) {
@@ -220,9 +353,18 @@ class LineSax {
   int line_ = 1;
   std::size_t errorPosition_ = 0;
   std::string errorText_;
+  std::string refused_;
+  std::size_t refusedAt_ = 0;
+  std::size_t objects_ = 0;
+  std::size_t components_ = 0;
 };
 
 bool ParseDocument(const std::string& text, Document* doc, std::string* error) {
+  if (text.size() > limits::kFileBytes) {
+    *error = doc->file + ": " + Count(text.size()) + " bytes, more than the limit of " +
+             Count(limits::kFileBytes) + " for one file";
+    return false;
+  }
   const char* cursor = text.data();
   // Roughly one recorded value per short line of a typical file; saves the rehashing.
   doc->lines.reserve(text.size() / 32);
@@ -236,21 +378,27 @@ bool ParseDocument(const std::string& text, Document* doc, std::string* error) {
   return true;
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
+// A file too large to be a scene is refused before it is read.
+bool ReadFile(const std::string& path, std::string* text, std::string* why) {
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > limits::kFileBytes) {
+    *why = Count(size) + " bytes, more than the limit of " + Count(limits::kFileBytes) +
+           " for one file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
+  if (in) buffer << in.rdbuf();
+  if (!in || in.bad()) {
+    *why = "cannot be read";
+    return false;
+  }
   *text = std::move(buffer).str();
   return true;
 }
 
 // ------------------------------------------------------------------ small helpers
-
-std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
-}
 
 const char* TypeWord(const json& v) {
   switch (v.type()) {
@@ -307,9 +455,10 @@ std::string DidYouMean(const TypeInfo& type, const std::string& field) {
 
 // A field's `changed` hook is game code; what it throws is reported at the field it was for.
 bool WriteGuarded(const FieldInfo& field, void* owner, const json& value,
-                  const ObjectResolver& resolve, std::string* why) {
+                  const ObjectResolver& resolve, std::string* why,
+                  ComponentIndex* components = nullptr) {
   try {
-    return FieldFromJson(field, owner, value, resolve, why);
+    return FieldFromJson(field, owner, value, resolve, why, components);
   } catch (const std::exception& e) {
     *why = std::string("the component's code threw: ") + e.what();
   } catch (...) {
@@ -327,8 +476,84 @@ struct FileContext {
   GameObject* prefabRoot = nullptr;
   // Prefabs being instanced around this file, outermost first: the cycle check.
   std::vector<std::string> chain;
-  // ", in prefab X instanced at file:line" for each instancing around this file.
-  std::string via;
+  // ", in prefab X instanced at file:line" for each instancing around this file; shared by
+  // everything read from one instance. Null in a scene file.
+  std::shared_ptr<const std::string> via;
+};
+
+// Every object of a build by its path, so that finding one costs the length of the path
+// rather than a walk past its siblings, and a build with many references stays linear. Objects
+// join as they are attached, parents first and children in order (the order of a depth-first
+// walk), so the first object at a path is the one GameObject::FindChild finds.
+class PathIndex {
+ public:
+  void Add(GameObject& object) {
+    std::size_t parent = 0;  // the scene root
+    if (object.parent()) {
+      auto it = at_.find(object.parent());
+      if (it != at_.end()) parent = it->second.path;
+    }
+    auto [it, added] = ids_.emplace(Key{parent, object.name()}, objects_.size());
+    if (added) objects_.emplace_back();
+    objects_[it->second].push_back(&object);
+    at_[&object] = {it->second, at_.size()};
+  }
+
+  // As anchor->FindChild(path) would find it, or from the scene root for no anchor.
+  GameObject* Find(const GameObject* anchor, std::string_view path) const {
+    std::size_t id = 0, segments = 0;
+    if (anchor) {
+      auto it = at_.find(anchor);
+      if (it == at_.end()) return nullptr;
+      id = it->second.path;
+    }
+    if (path.empty()) return nullptr;
+    for (std::size_t start = 0; start <= path.size(); ++segments) {
+      std::size_t slash = std::min(path.find('/', start), path.size());
+      auto it = ids_.find(Key{id, std::string(path.substr(start, slash - start))});
+      if (it == ids_.end()) return nullptr;
+      id = it->second;
+      start = slash + 1;
+    }
+    const std::vector<GameObject*>& found = objects_[id];
+    if (!anchor) return found.empty() ? nullptr : found.front();
+    // The first at that path after the anchor; if it is not below the anchor, nothing is.
+    std::size_t after = at_.at(anchor).order;
+    auto it = std::upper_bound(
+        found.begin(), found.end(), after,
+        [&](std::size_t order, const GameObject* o) { return order < at_.at(o).order; });
+    if (it == found.end()) return nullptr;
+    const GameObject* up = *it;
+    for (std::size_t i = 0; i < segments && up; ++i) up = up->parent();
+    return up == anchor ? *it : nullptr;
+  }
+
+ private:
+  struct Key {
+    std::size_t parent;
+    std::string name;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<std::string>()(k.name) ^ (k.parent * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  struct Entry {
+    std::size_t path;
+    std::size_t order;
+  };
+  std::unordered_map<Key, std::size_t, KeyHash> ids_;
+  std::vector<std::vector<GameObject*>> objects_{1};  // by path id; 0 is the scene root
+  std::unordered_map<const GameObject*, Entry> at_;
+};
+
+// A component the build made, and where its entry was written.
+struct MadeComponent {
+  Component* component = nullptr;
+  const Document* doc = nullptr;
+  int line = 0;
+  std::shared_ptr<const std::string> via;
 };
 
 // A reference waits until every object it could name exists.
@@ -340,7 +565,7 @@ struct PendingRef {
   int line = 0;
   GameObject* prefabRoot = nullptr;
   std::string label;  // how the error names the field
-  std::string via;
+  std::shared_ptr<const std::string> via;
   bool superseded = false;
 };
 
@@ -350,6 +575,7 @@ class Builder {
 
   // A scene file: every entry of "objects" becomes a root.
   bool BuildScene(const Document& doc, std::vector<std::unique_ptr<GameObject>>* roots) {
+    checkRequired_ = true;
     FileContext ctx;
     ctx.doc = &doc;
     const json* objects = Objects(ctx);
@@ -367,27 +593,64 @@ class Builder {
     return Instance(prefab, nullptr, outside, 0, nullptr, roots, 0);
   }
 
-  // The second pass: each reference against the finished objects.
-  bool ResolveAll(const std::vector<std::unique_ptr<GameObject>>& roots) {
+  // The second pass: each reference against the finished objects; then, in a scene, the
+  // fields its components cannot work without.
+  bool ResolveAll() {
     for (const PendingRef& ref : pending_) {
       if (ref.superseded) continue;
       ObjectResolver resolve = [&](const std::string& path, std::string* why) {
-        return Find(roots, ref.prefabRoot, path, why);
+        return Find(ref.prefabRoot, path, why);
       };
       std::string why;
-      if (!WriteGuarded(*ref.field, ref.owner, *ref.value, resolve, &why)) {
-        FileContext ctx;
-        ctx.doc = ref.doc;
-        ctx.via = ref.via;
-        std::string label =
-            ref.label.empty() ? ref.owner->typeName() + "." + ref.field->name : ref.label;
-        return Fail(ctx, ref.line, ref.owner->gameObject()->path(), label, why);
+      if (!WriteGuarded(*ref.field, ref.owner, *ref.value, resolve, &why, &components_))
+        return Fail(Where(ref), ref.line, ref.owner->gameObject()->path(), Label(ref), why);
+    }
+    return !checkRequired_ || CheckRequired();
+  }
+
+ private:
+  static FileContext Where(const PendingRef& ref) {
+    FileContext ctx;
+    ctx.doc = ref.doc;
+    ctx.via = ref.via;
+    return ctx;
+  }
+
+  static std::string Label(const PendingRef& ref) {
+    return ref.label.empty() ? ref.owner->typeName() + "." + ref.field->name : ref.label;
+  }
+
+  // A required field the files leave out, or a required reference they leave at null.
+  bool CheckRequired() {
+    for (const MadeComponent& made : made_) {
+      Component& c = *made.component;
+      for (const FieldInfo& field : c.type()->fields) {
+        if (!field.required) continue;
+        std::string why = c.typeName() + " cannot work without it (a required field)";
+        auto key = std::make_pair(static_cast<const void*>(&c), &field);
+        if (!written_.count(key)) {
+          FileContext ctx;
+          ctx.doc = made.doc;
+          ctx.via = made.via;
+          return Fail(ctx, made.line, c.gameObject()->path(), c.typeName() + "." + field.name,
+                      "missing, and " + why);
+        }
+        if (IsNull(field, c)) {
+          const PendingRef& ref = pending_[latest_.at(key)];
+          return Fail(Where(ref), ref.line, c.gameObject()->path(), Label(ref), "null, and " + why);
+        }
       }
     }
     return true;
   }
 
- private:
+  static bool IsNull(const FieldInfo& field, Component& c) {
+    void* slot = field.address(&c);
+    if (field.kind == FieldKind::Object) return *static_cast<GameObject**>(slot) == nullptr;
+    if (field.kind == FieldKind::Component) return !field.readRef || !field.readRef(slot);
+    return false;
+  }
+
   bool Fail(const FileContext& ctx, int line, const std::string& object, const std::string& field,
             const std::string& message) {
     std::string out;
@@ -396,10 +659,13 @@ class Builder {
       if (line > 0) out += ":" + std::to_string(line);
       out += ": ";
     }
-    if (!object.empty()) out += "object " + Quoted(object) + ": ";
-    if (!field.empty()) out += "field " + Quoted(field) + ": ";
+    // Paths and keys come from the file: long ones are cut, as any quoted value is.
+    if (!object.empty())
+      out += "object \"" + ShortenForError(object, 4 * limits::kQuotedChars) + "\": ";
+    if (!field.empty())
+      out += "field \"" + ShortenForError(field, 2 * limits::kQuotedChars) + "\": ";
     out += message;
-    if (!ctx.via.empty()) out += " (" + ctx.via.substr(2) + ")";
+    if (ctx.via) out += " (" + ctx.via->substr(2) + ")";
     if (error_) *error_ = std::move(out);
     return false;
   }
@@ -505,10 +771,11 @@ class Builder {
   // A field of a component from a file: values now, references after the whole build.
   bool WriteField(const FileContext& ctx, Component& component, const FieldInfo& field,
                   const json& value, const std::string& label) {
+    auto key = std::make_pair(static_cast<const void*>(&component), &field);
+    if (field.required) written_.insert(key);
     if (IsReferenceKind(field.kind)) {
       // A later write of the same field (a prefab override) replaces an earlier one, and only
       // the last is resolved: the prefab's own default may point at what the scene lacks.
-      auto key = std::make_pair(static_cast<const void*>(&component), &field);
       auto [it, added] = latest_.emplace(key, pending_.size());
       if (!added) {
         pending_[it->second].superseded = true;
@@ -536,6 +803,11 @@ class Builder {
     if (!list.is_array())
       return Fail(ctx, Line(ctx, list), object.path(), "components",
                   std::string("expected an array, found ") + TypeWord(list));
+    if (componentCount_ + list.size() > limits::kComponentsPerScene)
+      return Fail(ctx, Line(ctx, list), object.path(), "components",
+                  "more than " + Count(limits::kComponentsPerScene) +
+                      " components, the limit for one scene with its prefabs");
+    componentCount_ += list.size();
     for (const json& entry : list) {
       if (!entry.is_object())
         return Fail(ctx, Line(ctx, entry), object.path(), "components",
@@ -563,6 +835,7 @@ class Builder {
                     "creating " + typeName + " threw: " + e.what());
       }
       Component* component = object.AddComponent(std::move(made));
+      made_.push_back({component, ctx.doc, Line(ctx, entry), ctx.via});
       for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (it.key() == "type") continue;
         std::string label = typeName + "." + it.key();
@@ -579,11 +852,16 @@ class Builder {
 
   // Attaches a new object under its parent (or as a root) so that its path is known while its
   // contents are read.
-  static GameObject* Attach(std::unique_ptr<GameObject> object, GameObject* parent,
-                            std::vector<std::unique_ptr<GameObject>>* roots) {
-    if (parent) return parent->AddChild(std::move(object));
-    roots->push_back(std::move(object));
-    return roots->back().get();
+  GameObject* Attach(std::unique_ptr<GameObject> object, GameObject* parent,
+                     std::vector<std::unique_ptr<GameObject>>* roots) {
+    GameObject* raw = object.get();
+    if (parent) {
+      parent->AddChild(std::move(object));
+    } else {
+      roots->push_back(std::move(object));
+    }
+    paths_.Add(*raw);
+    return raw;
   }
 
   // One entry of an "objects" or "children" array. `nameOverride` renames a prefab's root to
@@ -592,9 +870,9 @@ class Builder {
                          std::vector<std::unique_ptr<GameObject>>* roots,
                          const std::string* nameOverride, FileContext* rootOf, std::size_t index,
                          int depth) {
-    if (depth > kMaxDepth) {
+    if (depth > limits::kObjectDepth) {
       Fail(ctx, Line(ctx, entry), ChildPath(parent, "<object " + std::to_string(index) + ">"),
-           "children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+           "children", "objects nest deeper than " + Count(limits::kObjectDepth) + " levels");
       return nullptr;
     }
     if (!entry.is_object()) {
@@ -608,6 +886,12 @@ class Builder {
     std::string name;
     if (!ReadName(entry, ctx, parent, index, &name)) return nullptr;
     if (nameOverride) name = *nameOverride;
+    if (++objectCount_ > limits::kObjectsPerScene) {
+      Fail(ctx, Line(ctx, entry), ChildPath(parent, name), "",
+           "more than " + Count(limits::kObjectsPerScene) +
+               " objects, the limit for one scene with its prefabs");
+      return nullptr;
+    }
     GameObject* object = Attach(std::make_unique<GameObject>(name), parent, roots);
     if (rootOf) rootOf->prefabRoot = object;
 
@@ -688,6 +972,11 @@ class Builder {
         return nullptr;
       }
     }
+    if (static_cast<int>(outer.chain.size()) >= limits::kPrefabDepth) {
+      Fail(outer, line, shown, "prefab",
+           "prefabs nest deeper than " + Count(limits::kPrefabDepth) + " levels");
+      return nullptr;
+    }
     const Document* doc = LoadPrefab(prefab, outer, line, shown);
     if (!doc) return nullptr;
 
@@ -695,10 +984,11 @@ class Builder {
     inner.doc = doc;
     inner.chain = outer.chain;
     inner.chain.push_back(prefab);
-    inner.via = ", in prefab " + Quoted(prefab) +
-                (outer.doc ? " instanced at " + outer.doc->file + ":" + std::to_string(line)
-                           : std::string()) +
-                outer.via;
+    inner.via = std::make_shared<const std::string>(
+        ", in prefab " + Quoted(prefab) +
+        (outer.doc ? " instanced at " + outer.doc->file + ":" + std::to_string(line)
+                   : std::string()) +
+        (outer.via ? *outer.via : std::string()));
     const json* objects = Objects(inner);
     if (!objects) return nullptr;
     if (objects->size() != 1) {
@@ -722,9 +1012,9 @@ class Builder {
                (looked.empty() ? "no folders" : looked) + ")");
       return nullptr;
     }
-    std::string text;
-    if (!ReadFile(file, &text)) {
-      Fail(outer, line, shown, "prefab", "cannot read " + file);
+    std::string text, why;
+    if (!ReadFile(file, &text, &why)) {
+      Fail(outer, line, shown, "prefab", file + ": " + why);
       return nullptr;
     }
     auto doc = std::make_unique<Document>();
@@ -759,7 +1049,7 @@ class Builder {
                     "a set key is \"Type.field\" or \"Child/Path:Type.field\"");
       std::string typeName = member.substr(0, dot);
       std::string fieldName = member.substr(dot + 1);
-      GameObject* target = path.empty() ? &root : root.FindChild(path);
+      GameObject* target = path.empty() ? &root : paths_.Find(&root, path);
       if (!target)
         return Fail(ctx, line, root.path(), key,
                     "the prefab instance has no child " + Quoted(path));
@@ -767,7 +1057,7 @@ class Builder {
         if (!TransformPart(ctx, *target, fieldName, *it, key)) return false;
         continue;
       }
-      Component* component = target->GetComponent(typeName);
+      Component* component = components_.Named(*target, typeName);
       if (!component)
         return Fail(ctx, line, target->path(), key, "the object has no " + typeName + " component");
       const FieldInfo* field = component->type()->FindField(fieldName);
@@ -782,8 +1072,7 @@ class Builder {
 
   // "./A/B" from the prefab instance the reference was written in, anything else from the
   // scene root.
-  static GameObject* Find(const std::vector<std::unique_ptr<GameObject>>& roots,
-                          GameObject* prefabRoot, const std::string& path, std::string* why) {
+  GameObject* Find(GameObject* prefabRoot, const std::string& path, std::string* why) const {
     if (path.empty()) {
       *why = "an empty reference path; write null for no reference";
       return nullptr;
@@ -796,7 +1085,7 @@ class Builder {
         return nullptr;
       }
       std::string rest = path.size() > 2 ? path.substr(2) : "";
-      GameObject* found = rest.empty() ? prefabRoot : prefabRoot->FindChild(rest);
+      GameObject* found = rest.empty() ? prefabRoot : paths_.Find(prefabRoot, rest);
       if (!found)
         *why = "no object at " + Quoted(path) + " (from the prefab root " +
                Quoted(prefabRoot->path()) + ")";
@@ -804,13 +1093,7 @@ class Builder {
     }
     std::string_view rest = path;
     while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
-    auto slash = rest.find('/');
-    std::string_view head = rest.substr(0, slash);
-    for (const auto& root : roots) {
-      if (root->name() != head) continue;
-      if (slash == std::string_view::npos) return root.get();
-      if (GameObject* found = root->FindChild(rest.substr(slash + 1))) return found;
-    }
+    if (GameObject* found = paths_.Find(nullptr, rest)) return found;
     *why = "no object at " + Quoted(path);
     return nullptr;
   }
@@ -820,6 +1103,14 @@ class Builder {
   std::map<std::string, std::unique_ptr<Document>> prefabs_;
   std::vector<PendingRef> pending_;
   std::map<std::pair<const void*, const FieldInfo*>, std::size_t> latest_;
+  // Every required field a file wrote and every component the build made, for the check.
+  std::set<std::pair<const void*, const FieldInfo*>> written_;
+  std::vector<MadeComponent> made_;
+  bool checkRequired_ = false;
+  PathIndex paths_;
+  ComponentIndex components_;
+  std::size_t objectCount_ = 0;
+  std::size_t componentCount_ = 0;
 };
 
 std::unique_ptr<SceneContents> BuildText(const SceneLoader& loader, const std::string& sceneName,
@@ -830,7 +1121,7 @@ std::unique_ptr<SceneContents> BuildText(const SceneLoader& loader, const std::s
   if (!ParseDocument(text, &doc, error)) return nullptr;
   std::vector<std::unique_ptr<GameObject>> roots;
   Builder builder(loader, error);
-  if (!builder.BuildScene(doc, &roots) || !builder.ResolveAll(roots)) return nullptr;
+  if (!builder.BuildScene(doc, &roots) || !builder.ResolveAll()) return nullptr;
   auto contents = std::make_unique<SceneContents>();
   contents->name = sceneName;
   contents->roots = std::move(roots);
@@ -869,9 +1160,9 @@ std::unique_ptr<SceneContents> SceneLoader::Build(const std::string& scene,
              (looked.empty() ? "no folders" : looked) + ")";
     return nullptr;
   }
-  std::string text;
-  if (!ReadFile(file, &text)) {
-    *error = file + ": cannot be read";
+  std::string text, why;
+  if (!ReadFile(file, &text, &why)) {
+    *error = file + ": " + why;
     return nullptr;
   }
   return BuildFromText(scene, text, file, error);
@@ -902,7 +1193,7 @@ std::unique_ptr<GameObject> SceneLoader::BuildPrefab(const std::string& prefab,
   try {
     std::vector<std::unique_ptr<GameObject>> roots;
     Builder builder(*this, error);
-    if (!builder.BuildLonePrefab(prefab, &roots) || !builder.ResolveAll(roots)) return nullptr;
+    if (!builder.BuildLonePrefab(prefab, &roots) || !builder.ResolveAll()) return nullptr;
     return std::move(roots.front());
   } catch (const std::exception& e) {
     *error = "prefab " + Quoted(prefab) + ": building failed: " + e.what();

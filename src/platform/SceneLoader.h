@@ -11,7 +11,9 @@ namespace cw {
 // Builds scenes and prefabs from the JSON files under each assets folder
 // (<folder>/scenes/<Name>.json, <folder>/prefabs/<Name>.json). Folders are searched in order,
 // so a test's own folder put first can bring or replace scenes. Strict: any fault stops the
-// build with one error naming the file, the object path, the field and (where known) the line.
+// build with one error naming the file, the object path, the field and (where known) the line;
+// so do a required field left out and a file past the limits of platform/Limits.h, which keep
+// a build bounded in stack, memory and time.
 class SceneLoader : public SceneSource {
  public:
   explicit SceneLoader(std::vector<std::string> assetFolders);

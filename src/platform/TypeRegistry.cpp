@@ -80,6 +80,12 @@ const char* FieldKindName(FieldKind kind) {
   return "value";
 }
 
+std::string FieldInfo::RefTypeName() const {
+  if (refClass == typeid(void)) return {};
+  const TypeInfo* info = TypeRegistry::Find(refClass);
+  return info ? info->name : std::string(refClass.name());
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   for (const FieldInfo& f : fields)
     if (f.name == field) return &f;

@@ -59,10 +59,15 @@ struct FieldInfo {
   std::function<void*(void* owner)> address;
   // Called after the loader or the driver wrote the field, so that a class can clamp or react.
   std::function<void(void* owner)> changed;
+  // A component cannot work without it: a scene that leaves it out (or sets a reference to
+  // null) does not load.
+  bool required = false;
   // Enum: the names of the values, in the order of their integer values.
   std::vector<std::string> enumNames;
-  // Component and ComponentList: the class pointed to, for checks and for error messages.
-  std::string refType;
+  // Component and ComponentList: the class pointed to, for checks and for error messages. The
+  // name is looked up when asked for, so the class may register before or after this one.
+  std::type_index refClass = typeid(void);
+  std::string RefTypeName() const;
   std::function<bool(const cw::Component*)> accepts;
   std::function<cw::Component*(const void* slot)> readRef;
   std::function<void(void* slot, cw::Component* value)> writeRef;
@@ -155,6 +160,7 @@ void FillKind(FieldInfo& info) {
     info.kind = FieldKind::Object;
   } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<cw::Component, Derived>) {
     info.kind = FieldKind::Component;
+    info.refClass = typeid(Derived);
     info.accepts = [](const cw::Component* c) {
       return dynamic_cast<const Derived*>(c) != nullptr;
     };
@@ -187,6 +193,7 @@ void FillKind(FieldInfo& info) {
       info.kind = FieldKind::ObjectList;
     } else if constexpr (std::is_pointer_v<E> && std::is_base_of_v<cw::Component, DerivedE>) {
       info.kind = FieldKind::ComponentList;
+      info.refClass = typeid(DerivedE);
       info.accepts = [](const cw::Component* c) {
         return dynamic_cast<const DerivedE*>(c) != nullptr;
       };
@@ -228,11 +235,13 @@ class TypeBuilder {
         (static_cast<C*>(static_cast<cw::Component*>(owner))->*changed)();
       };
     }
-    if constexpr (std::is_pointer_v<T>) {
-      using Target = std::remove_pointer_t<T>;
-      if constexpr (std::is_base_of_v<cw::Component, Target>) f.refType = RefName<Target>();
-    }
-    Replace(std::move(f));
+    last_ = Replace(std::move(f));
+    return *this;
+  }
+  // Marks the field declared last as one the class cannot work without:
+  // `t.Field("label", &X::label).Required()`.
+  TypeBuilder& Required() {
+    if (last_ < info_.fields.size()) info_.fields[last_].required = true;
     return *this;
   }
 
@@ -248,25 +257,27 @@ class TypeBuilder {
                            bool (*write)(const nlohmann::json& in, T* value, std::string* error),
                            void (C::*changed)() = nullptr);
 
-  // Takes over the fields and handlers a base class registered.
+  // Takes over the fields and handlers the base class declares in its Reflect, whether the
+  // base is registered or not (yet).
   template <class Base>
   TypeBuilder& Inherit();
 
  private:
-  template <class T>
-  static std::string RefName();
-  void Replace(FieldInfo f) {
-    for (FieldInfo& existing : info_.fields) {
-      if (existing.name == f.name) {
-        existing = std::move(f);
-        return;
+  // The field's index; a field of the same name is replaced where it stands.
+  std::size_t Replace(FieldInfo f) {
+    for (std::size_t i = 0; i < info_.fields.size(); ++i) {
+      if (info_.fields[i].name == f.name) {
+        info_.fields[i] = std::move(f);
+        return i;
       }
     }
     info_.fields.push_back(std::move(f));
+    return info_.fields.size() - 1;
   }
   void AddHandler(const MessageDeclaration& message, MessageHandler handler);
 
   TypeInfo& info_;
+  std::size_t last_ = static_cast<std::size_t>(-1);
 };
 
 // The table of component classes by name. Classes are added once at start-up (the program's
@@ -310,13 +321,6 @@ class TypeRegistry {
 };
 
 template <class C>
-template <class T>
-std::string TypeBuilder<C>::RefName() {
-  const TypeInfo* info = TypeRegistry::Of<T>();
-  return info ? info->name : std::string(typeid(T).name());
-}
-
-template <class C>
 template <class Arg, MessageHandlerFor<C, Arg> Handler>
 TypeBuilder<C>& TypeBuilder<C>::Message(const MessageName<Arg>& message, Handler handler) {
   if constexpr (std::is_same_v<Arg, int>) {
@@ -350,14 +354,18 @@ template <class C>
 template <class Base>
 TypeBuilder<C>& TypeBuilder<C>::Inherit() {
   static_assert(std::is_base_of_v<Base, C>);
-  const TypeInfo* base = TypeRegistry::Of<Base>();
-  if (!base) return *this;
-  for (const FieldInfo& f : base->fields) {
-    FieldInfo copy = f;
-    auto baseAddress = f.address;
-    copy.address = [baseAddress](void* owner) { return baseAddress(owner); };
-    Replace(std::move(copy));
-  }
+  static_assert(
+      requires(TypeBuilder<Base> & b) { Base::Reflect(b); },
+      "Inherit<Base>() reads Base::Reflect(TypeBuilder<Base>&), which Base lacks");
+  // Read from the base's own declaration rather than from the registry, so what a class
+  // inherits never depends on which of the two registered first. The base's accessors reach
+  // its members through a Base*, which every owner of this class is.
+  TypeInfo declared;
+  TypeBuilder<Base> reader(declared);
+  Base::Reflect(reader);
+  const TypeInfo* base = &declared;
+  for (FieldInfo& f : declared.fields) Replace(std::move(f));
+  last_ = static_cast<std::size_t>(-1);  // Required() marks a field of this class only
   if (info_.handlers.size() < base->handlers.size()) info_.handlers.resize(base->handlers.size());
   for (std::size_t id = 0; id < base->handlers.size(); ++id) {
     if (base->handlers[id].call && !info_.handlers[id].call) {

@@ -8,7 +8,9 @@
 namespace cw {
 
 void CollectNos::Reflect(TypeBuilder<CollectNos>& t) {
-  t.Field("myEffect", &CollectNos::myEffect).Field("nosManager", &CollectNos::nosManager);
+  t.Field("myEffect", &CollectNos::myEffect)
+      .Field("nosManager", &CollectNos::nosManager)
+      .Required();
 }
 
 void CollectNos::OnTriggerEnter(Collider& other) {
@@ -20,7 +22,7 @@ void CollectNos::OnTriggerEnter(Collider& other) {
   if (myEffect) myEffect->SetActive(false);
   if (box) box->SetEnabled(false);
   if (!nosManager) {
-    Log::Error("CollectNos on " + gameObject()->name() + " has no nosManager");
+    ReportMissing(*this, "nosManager");
     return;
   }
   nosManager->Collected();

@@ -9,13 +9,13 @@
 namespace cw {
 
 void FreeDriveCars::Reflect(TypeBuilder<FreeDriveCars>& t) {
-  t.Field("Cars", &FreeDriveCars::Cars);
+  t.Field("Cars", &FreeDriveCars::Cars).Required();
 }
 
 void FreeDriveCars::Awake() {
   int index = CarActivator::PlayerIndex;
   if (index < 0 || index >= static_cast<int>(Cars.size()) || !Cars[index]) {
-    Log::Error("FreeDriveCars on " + gameObject()->name() + " has no car " + std::to_string(index));
+    ReportMissing(*this, "car " + std::to_string(index));
     return;
   }
   Cars[index]->SetActive(true);

@@ -10,6 +10,7 @@ namespace cw {
 
 void LapDisplay::Reflect(TypeBuilder<LapDisplay>& t) {
   t.Field("textObj", &LapDisplay::textObj)
+      .Required()
       .Field("showTotalLaps", &LapDisplay::showTotalLaps)
       .Field("changeWhenFinished", &LapDisplay::changeWhenFinished)
       .Field("changeToText", &LapDisplay::changeToText)
@@ -25,7 +26,7 @@ void LapDisplay::Update() {
     return;
   }
   if (!textObj) {
-    Log::Error("LapDisplay on " + gameObject()->name() + " has no textObj");
+    ReportMissing(*this, "textObj");
     return;
   }
   if (!laps->HasLastLap()) showTotalLaps = false;

@@ -9,13 +9,15 @@ namespace cw {
 
 void LapFinished::Reflect(TypeBuilder<LapFinished>& t) {
   t.Field("FollowCam", &LapFinished::FollowCam)
+      .Required()
       .Field("myLabel", &LapFinished::myLabel)
+      .Required()
       .Field("Finished", &LapFinished::Finished);
 }
 
 void LapFinished::Update() {
   if (!myLabel) {
-    Log::Error("LapFinished on " + gameObject()->name() + " has no myLabel");
+    ReportMissing(*this, "myLabel");
     return;
   }
   if (myLabel->text == "Finished" && !Finished) {
@@ -29,7 +31,7 @@ void LapFinished::Update() {
 // the clock; the sequence is owned by this component either way.
 void LapFinished::StartFinish() {
   if (!FollowCam) {
-    Log::Error("LapFinished on " + gameObject()->name() + " has no FollowCam");
+    ReportMissing(*this, "FollowCam");
     return;
   }
   auto* finish = FollowCam->GetComponent<RaceFlowStandIn>();

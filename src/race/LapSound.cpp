@@ -11,8 +11,10 @@ namespace cw {
 
 void LapSound::Reflect(TypeBuilder<LapSound>& t) {
   t.Field("myLabel", &LapSound::myLabel)
+      .Required()
       .Field("FinalLapAudio", &LapSound::FinalLapAudio)
       .Field("nosManager", &LapSound::nosManager)
+      .Required()
       .Field("SecndLap", &LapSound::SecndLap)
       .Field("ThirdLap", &LapSound::ThirdLap)
       .Field("lapSound", &LapSound::lapSound);
@@ -20,7 +22,7 @@ void LapSound::Reflect(TypeBuilder<LapSound>& t) {
 
 void LapSound::Update() {
   if (!myLabel) {
-    Log::Error("LapSound on " + gameObject()->name() + " has no myLabel");
+    ReportMissing(*this, "myLabel");
     return;
   }
   if (myLabel->text != "2/2" || SecndLap) return;
@@ -35,7 +37,7 @@ void LapSound::Update() {
   if (nosManager)
     nosManager->ResetAll();
   else
-    Log::Error("LapSound on " + gameObject()->name() + " has no nosManager");
+    ReportMissing(*this, "nosManager");
   SecndLap = true;
 }
 

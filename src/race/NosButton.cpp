@@ -13,6 +13,7 @@ void NosButton::Reflect(TypeBuilder<NosButton>& t) {
   t.Field("isBoosting", &NosButton::isBoosting)
       .Field("PlayerCar", &NosButton::PlayerCar)
       .Field("fillBar", &NosButton::fillBar)
+      .Required()
       .Field("isAvailable", &NosButton::isAvailable)
       .Field("boostAmount", &NosButton::boostAmount)
       .Field("boostSound", &NosButton::boostSound)
@@ -26,7 +27,7 @@ void NosButton::Start() {
 
 void NosButton::Update() {
   if (!fillBar) {
-    Log::Error("NosButton on " + gameObject()->name() + " has no fillBar");
+    ReportMissing(*this, "fillBar");
     return;
   }
   boostAmount = fillBar->fillAmount();
@@ -42,7 +43,7 @@ void NosButton::Update() {
 
 void NosButton::OnClick() {
   auto* audio = GetComponent<AudioSource>();
-  if (!audio) Log::Error("NosButton on " + gameObject()->name() + " has no AudioSource");
+  if (!audio) ReportMissing(*this, "AudioSource");
   if (!isAvailable) {
     if (audio) audio->PlayOneShot(boostSoundNA);
     return;

@@ -21,9 +21,9 @@ void NosManager::Collected() {
   if (auto* audio = GetComponent<AudioSource>())
     audio->PlayOneShot(NosSound);
   else
-    Log::Error("NosManager on " + gameObject()->name() + " has no AudioSource");
+    ReportMissing(*this, "AudioSource");
   if (!NosBar) {
-    Log::Error("NosManager on " + gameObject()->name() + " has no NosBar");
+    ReportMissing(*this, "NosBar");
     return;
   }
   NosBar->SetFillAmount(std::min(1.0f, NosBar->fillAmount() + kPickupWorth));

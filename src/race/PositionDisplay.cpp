@@ -47,7 +47,7 @@ void PositionDisplay::Update() {
   // Looked up afresh every frame: the component may arrive after this display does.
   const auto* car = GetComponent<CarPosition>();
   if (!car) {
-    Log::Error("PositionDisplay on " + gameObject()->name() + " has no CarPosition beside it");
+    ReportMissing(*this, "CarPosition beside it");
     return;
   }
   if (index == PositionDisplayKind::Image) {
@@ -58,14 +58,14 @@ void PositionDisplay::Update() {
       return;
     }
     if (!positionImage) {
-      Log::Error("PositionDisplay on " + gameObject()->name() + " has no positionImage");
+      ReportMissing(*this, "positionImage");
       return;
     }
     positionImage->texture = raceSprites[car->position];
     return;
   }
   if (!textUI) {
-    Log::Error("PositionDisplay on " + gameObject()->name() + " has no textUI");
+    ReportMissing(*this, "textUI");
     return;
   }
   std::string n = std::to_string(car->position + 1);

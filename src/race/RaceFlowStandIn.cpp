@@ -8,7 +8,7 @@
 namespace cw {
 
 void RaceFlowStandIn::Reflect(TypeBuilder<RaceFlowStandIn>& t) {
-  t.Field("delay", &RaceFlowStandIn::delay).Field("UITimer", &RaceFlowStandIn::UITimer);
+  t.Field("delay", &RaceFlowStandIn::delay).Field("UITimer", &RaceFlowStandIn::UITimer).Required();
 }
 
 void RaceFlowStandIn::Start() {
@@ -30,14 +30,14 @@ Routine RaceFlowStandIn::Go() {
   if (UITimer)
     UITimer->StartNow();
   else
-    Log::Error("RaceFlowStandIn on " + gameObject()->name() + " has no UITimer");
+    ReportMissing(*this, "UITimer");
 }
 
 Routine RaceFlowStandIn::FinishIt() {
   if (UITimer)
     UITimer->StopTimer();
   else
-    Log::Error("RaceFlowStandIn on " + gameObject()->name() + " has no UITimer to stop");
+    ReportMissing(*this, "UITimer to stop");
   co_return;
 }
 

@@ -33,7 +33,6 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<RaceCarController>("RaceCarController");
     TypeRegistry::Add<CarCamera>("CarCamera");
     TypeRegistry::Add<DriftCounter>("DriftCounter");
-    // Classes that others point at come first, so reference fields name them in errors.
     TypeRegistry::Add<RaceTimer>("RaceTimer");
     TypeRegistry::Add<NosManager>("NosManager");
     TypeRegistry::Add<CollectNos>("CollectNos");

@@ -16,7 +16,8 @@ void RaceTimer::Reflect(TypeBuilder<RaceTimer>& t) {
   t.Field("timecount", &RaceTimer::timecount)
       .Field("start", &RaceTimer::start)
       .Field("TimeMiliSec", &RaceTimer::TimeMiliSec)
-      .Field("myTimerLabel", &RaceTimer::myTimerLabel);
+      .Field("myTimerLabel", &RaceTimer::myTimerLabel)
+      .Required();
 }
 
 void RaceTimer::StartNow() {
@@ -49,7 +50,7 @@ void RaceTimer::Update() {
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", minutes, seconds, tenths);
   timeCounter = text;
   if (!myTimerLabel) {
-    Log::Error("RaceTimer on " + gameObject()->name() + " has no myTimerLabel");
+    ReportMissing(*this, "myTimerLabel");
     return;
   }
   myTimerLabel->text = timeCounter;

@@ -39,6 +39,24 @@ class LoaderProbe : public Component {
   }
 };
 
+// A class that cannot work without its target, its goal and its label.
+class LoaderNeedy : public Component {
+ public:
+  GameObject* target = nullptr;
+  LoaderTarget* goal = nullptr;
+  std::string label;
+  int spare = 0;
+  static void Reflect(TypeBuilder<LoaderNeedy>& t) {
+    t.Field("target", &LoaderNeedy::target)
+        .Required()
+        .Field("goal", &LoaderNeedy::goal)
+        .Required()
+        .Field("label", &LoaderNeedy::label)
+        .Required()
+        .Field("spare", &LoaderNeedy::spare);
+  }
+};
+
 // Game code that fails while its scene is built on the loading thread.
 class LoaderThrower : public Component {
  public:
@@ -54,6 +72,7 @@ void RegisterProbes() {
     TypeRegistry::Add<LoaderThrower>("LoaderThrower");
     TypeRegistry::Add<LoaderTarget>("LoaderTarget");
     TypeRegistry::Add<LoaderProbe>("LoaderProbe");
+    TypeRegistry::Add<LoaderNeedy>("LoaderNeedy");
     return true;
   }();
   (void)registered;
@@ -397,6 +416,37 @@ TEST_F(SceneLoaderTest, EachFaultStopsTheLoadWithOneErrorThatLocatesIt) {
        "", "table.json", 2, "A", "transform.scale", "expected vector3"},
       {"file that is no scene", R"([ { "name": "A" } ])", "", "table.json", 1, "", "",
        "{\"objects\": [...]}"},
+      {"required reference left out", R"({
+  "objects": [
+    { "name": "Root", "components": [ { "type": "LoaderTarget" },
+      { "type": "LoaderNeedy", "target": "Root", "label": "x" } ] }
+  ]
+})",
+       "", "table.json", 4, "Root", "LoaderNeedy.goal",
+       "missing, and LoaderNeedy cannot work without it (a required field)"},
+      {"required reference set to null", R"({
+  "objects": [
+    { "name": "Root", "components": [ { "type": "LoaderTarget" },
+      { "type": "LoaderNeedy", "goal": "Root", "label": "x",
+        "target": null } ] }
+  ]
+})",
+       "", "table.json", 5, "Root", "LoaderNeedy.target", "null, and LoaderNeedy cannot work"},
+      {"required value left out", R"({
+  "objects": [
+    { "name": "Root", "components": [ { "type": "LoaderTarget" },
+      { "type": "LoaderNeedy", "goal": "Root", "target": "Root", "spare": 2 } ] }
+  ]
+})",
+       "", "table.json", 4, "Root", "LoaderNeedy.label", "missing, and LoaderNeedy"},
+      {"required field the prefab leaves to a scene that does not set it", R"({
+  "objects": [
+    { "prefab": "Needy", "name": "P" }
+  ]
+})",
+       "", "prefabs/prefabs/Needy.json", 6, "P", "LoaderNeedy.goal",
+       "missing, and LoaderNeedy cannot work without it (a required field) (in prefab \"Needy\" "
+       "instanced at table.json:3)"},
   };
   SceneLoader loader({Fixture("errors"), Fixture("prefabs")});
   for (const Broken& c : cases) {
@@ -417,6 +467,27 @@ TEST_F(SceneLoaderTest, EachFaultStopsTheLoadWithOneErrorThatLocatesIt) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+}
+
+TEST_F(SceneLoaderTest, ARequiredFieldMayComeFromTheSceneThatPlacesThePrefab) {
+  SceneLoader loader({Fixture("prefabs")});
+  std::string error;
+  auto scene = loader.BuildFromText("Table", R"({
+  "objects": [
+    { "prefab": "Needy", "name": "P", "set": { "LoaderNeedy.goal": "P" } }
+  ]
+})",
+                                    "table.json", &error);
+  ASSERT_NE(scene, nullptr) << error;
+  GameObject* p = At(*scene, "P");
+  auto* needy = p->GetComponent<LoaderNeedy>();
+  EXPECT_EQ(needy->target, p);
+  EXPECT_EQ(needy->goal, p->GetComponent<LoaderTarget>());
+  EXPECT_EQ(needy->label, "from the prefab");
+  // Built on its own for code to instance, the prefab leaves the rest to that code.
+  std::unique_ptr<GameObject> lone = loader.BuildPrefab("Needy", &error);
+  ASSERT_NE(lone, nullptr) << error;
+  EXPECT_EQ(lone->GetComponent<LoaderNeedy>()->goal, nullptr);
 }
 
 TEST_F(SceneLoaderTest, MissingSceneIsAnErrorNamingIt) {

@@ -12,7 +12,6 @@ namespace cw {
 void RegisterRacePositionPackage() {
   static const bool registered = [] {
     RegisterEngineComponents();
-    // The tracker last, so that its reference fields name the classes they point at in errors.
     TypeRegistry::Add<PositionSensor>("PositionSensor");
     TypeRegistry::Add<CarLaps>("CarLaps");
     TypeRegistry::Add<CarPosition>("CarPosition");

@@ -47,8 +47,7 @@ void RaceTracker::AddCar(CarPosition* car) {
   }
   CarLaps* lap = car->GetComponent<CarLaps>();
   if (!lap) {
-    Log::Error("RaceTracker: " + car->gameObject()->name() +
-               " has no CarLaps beside its CarPosition, so its laps cannot be counted");
+    ReportMissing(*car, "CarLaps beside its CarPosition, so its laps cannot be counted");
     return;
   }
   lap->lastLap = laps;

@@ -91,7 +91,7 @@ void AIDriver::OnDisable() {
 void AIDriver::Start() {
   controller_ = GetComponent<VehicleController>();
   if (!controller_) {
-    Log::Error("AIDriver on " + gameObject()->path() + " has no VehicleController to drive");
+    ReportMissing(*this, "VehicleController to drive");
     return;
   }
   if (waypoints.empty()) GetWaypoints();

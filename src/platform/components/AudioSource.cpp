@@ -37,7 +37,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 
 void AudioSource::Play() {
   if (clip.empty()) {
-    Log::Warning("AudioSource on " + OwnerName(*this) + " has no clip to play");
+    ReportMissing(*this, "clip to play", LogLevel::Warning);
     return;
   }
   playing_ = true;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -71,6 +73,9 @@ int MaskOf(int group) {
   }
 }
 
+// Colliders placed in one pass between rebuilds of the broadphase tree (see Reconcile).
+constexpr std::size_t kRebalanceEvery = 1024;
+
 // Collision objects tell which of our records they belong to through their user index.
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
@@ -97,6 +102,7 @@ struct BodyEntry;
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  std::list<std::unique_ptr<ColliderEntry>>::iterator slot;  // its place in the world's list
   std::uint64_t id = 0;
   bool needsBuild = true;
   bool trigger = false;
@@ -318,8 +324,9 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::uint64_t nextId = 1;
-  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // in joining order
-  std::vector<std::unique_ptr<BodyEntry>> bodies;         // in joining order
+  // In joining order; a list, so that one leaving costs no shift of the others.
+  std::list<std::unique_ptr<ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<BodyEntry>> bodies;  // in joining order
   std::unordered_map<const Collider*, ColliderEntry*> byCollider;
   std::unordered_map<const Rigidbody*, BodyEntry*> byBody;
   std::map<std::uint64_t, ColliderEntry*> byId;
@@ -337,12 +344,28 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
-  Rigidbody* OwnerOf(const Collider& collider) const {
-    for (GameObject* o = collider.gameObject(); o; o = o->parent()) {
-      for (Rigidbody* rb : o->GetComponents<Rigidbody>())
-        if (byBody.count(rb)) return rb;
+  // The body a collider moves with: the first body in the world on its object or the nearest
+  // one above. `seen` keeps the answer per object for one pass, so that a pass over many
+  // colliders on one object looks through that object's components once, not once each.
+  using OwnerMemo = std::unordered_map<const GameObject*, Rigidbody*>;
+  Rigidbody* OwnerOf(const GameObject* start, OwnerMemo& seen) const {
+    std::vector<const GameObject*> asked;
+    Rigidbody* owner = nullptr;
+    for (const GameObject* o = start; o && !owner; o = o->parent()) {
+      if (auto it = seen.find(o); it != seen.end()) {
+        owner = it->second;
+        break;
+      }
+      asked.push_back(o);
+      for (Rigidbody* rb : o->GetComponents<Rigidbody>()) {
+        if (byBody.count(rb)) {
+          owner = rb;
+          break;
+        }
+      }
     }
-    return nullptr;
+    for (const GameObject* o : asked) seen.emplace(o, owner);
+    return owner;
   }
 
   void DropPairsOf(std::uint64_t id) {
@@ -376,7 +399,7 @@ struct PhysicsWorld::Impl {
     byCollider.erase(e->collider);
     byId.erase(e->id);
     DropPairsOf(e->id);
-    std::erase_if(colliders, [e](const auto& p) { return p.get() == e; });
+    colliders.erase(e->slot);
   }
 
   // ---- building
@@ -414,7 +437,7 @@ struct PhysicsWorld::Impl {
     } else if (auto* meshCollider = dynamic_cast<MeshCollider*>(&c)) {
       std::vector<Vector3> points = meshCollider->ResolveTriangles();
       if (points.size() < 3) {
-        Log::Warning("MeshCollider on " + c.gameObject()->path() + " has no triangles");
+        ReportMissing(c, "triangles", LogLevel::Warning);
         return false;
       }
       if (moving || meshCollider->convex) {
@@ -589,8 +612,10 @@ struct PhysicsWorld::Impl {
     for (auto& b : bodies) EnsureBody(*b);
     std::vector<ColliderEntry*> pending;
     for (auto& e : colliders) pending.push_back(e.get());
+    OwnerMemo owners;
+    std::size_t placed = 0;
     for (ColliderEntry* e : pending) {
-      Rigidbody* owner = OwnerOf(*e->collider);
+      Rigidbody* owner = OwnerOf(e->collider->gameObject(), owners);
       bool trigger = e->collider->isTrigger;
       if (!e->needsBuild && owner == e->owner && trigger == e->trigger) continue;
       Detach(*e);
@@ -606,6 +631,11 @@ struct PhysicsWorld::Impl {
         b.needsRebuild = true;
       } else {
         BuildStandalone(*e);
+        // Bullet's broadphase tree takes objects one at a time and, fed thousands in a row
+        // along a line (a wall of boxes), grows into a list that each insertion walks down.
+        // Rebuilding it now and then keeps a big build linear; a track's few hundred
+        // colliders never reach it.
+        if (++placed % kRebalanceEvery == 0) broadphase->m_sets[0].optimizeTopDown(2);
       }
     }
     for (auto& b : bodies)
@@ -914,6 +944,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   m.byCollider[&collider] = e.get();
   m.byId[e->id] = e.get();
   m.colliders.push_back(std::move(e));
+  m.colliders.back()->slot = std::prev(m.colliders.end());
   m.dirty = true;
 }
 

@@ -12,6 +12,7 @@ namespace cw {
 void FloatingText::Reflect(TypeBuilder<FloatingText>& t) {
   t.Field("TotalPoints", &FloatingText::TotalPoints)
       .Field("StyleLabel", &FloatingText::StyleLabel)
+      .Required()
       .Message(msg::AddFigure, &FloatingText::AddFigure);
 }
 
@@ -19,8 +20,7 @@ void FloatingText::AddFigure(int points) {
   // The points count even when nothing shows them: the total is what the game keeps.
   TotalPoints += points;
   if (!StyleLabel) {
-    Log::Error("FloatingText on " + (gameObject() ? gameObject()->name() : std::string("?")) +
-               " has no StyleLabel to show its total");
+    ReportMissing(*this, "StyleLabel to show its total");
     return;
   }
   StyleLabel->text = std::to_string(TotalPoints);

@@ -29,6 +29,7 @@ std::size_t CountCharacters(const std::string& s) {
 
 void TextInput::Reflect(TypeBuilder<TextInput>& t) {
   t.Field("label", &TextInput::label)
+      .Required()
       .Field("prompt", &TextInput::prompt)
       .Field("characterLimit", &TextInput::characterLimit);
   ReflectLayout(t);
@@ -42,7 +43,7 @@ std::string TextInput::value() const {
 bool TextInput::Focus() {
   if (!Reachable()) return false;
   if (!label) {
-    Log::Error("TextInput on " + gameObject()->name() + " has no label to type into");
+    ReportMissing(*this, "label to type into");
     return false;
   }
   if (const Engine* engine = gameObject()->engine()) {

@@ -76,9 +76,9 @@ TEST_F(EngineComponentsTest, EnumerationsReadByTheirSceneFileNames) {
 }
 
 TEST_F(EngineComponentsTest, ReferencesToLabelsNameTheLabelClass) {
-  // Errors about a wrong reference quote this; it is only right when Label registers first.
-  EXPECT_EQ(TypeRegistry::Find("TextInput")->FindField("label")->refType, "Label");
-  EXPECT_EQ(TypeRegistry::Find("FloatingText")->FindField("StyleLabel")->refType, "Label");
+  // Errors about a wrong reference quote this.
+  EXPECT_EQ(TypeRegistry::Find("TextInput")->FindField("label")->RefTypeName(), "Label");
+  EXPECT_EQ(TypeRegistry::Find("FloatingText")->FindField("StyleLabel")->RefTypeName(), "Label");
 }
 
 TEST_F(EngineComponentsTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {
