@@ -81,8 +81,9 @@ class ProcessField {
   }
   // Printable where the value is (test failures show it).
   template <class Stream>
-  friend auto operator<<(Stream& out, const ProcessField& field) -> decltype(out << field.get()) {
-    return out << field.get();
+  friend auto operator<<(Stream& out, const ProcessField& field)
+      -> decltype(out << std::declval<const T&>()) {
+    return out << field.value_;
   }
 
  private:

@@ -37,6 +37,9 @@ class Transform {
   Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
   Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
+  // Changes whenever any world value of this transform may have changed; never 0.
+  std::uint64_t worldStamp() const { return world().stamp; }
+
   Matrix4 localToWorldMatrix() const;
   Matrix4 worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 local) const;

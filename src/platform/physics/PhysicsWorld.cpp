@@ -116,6 +116,7 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionObject> object;
   Vector3 placedPosition{0.0f, 0.0f, 0.0f};
   Quaternion placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t placedStamp = 0;  // the world stamp of the transform it was placed from
   Vector3 builtScale{1.0f, 1.0f, 1.0f};
 };
 
@@ -303,6 +304,10 @@ struct PhysicsWorld::Impl {
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), configuration.get());
+    // Bounds are recomputed only for objects that can move by themselves; a static collider's
+    // are refreshed when the game moves it (SyncStandaloneIn), so a track's hundreds of road
+    // and barrier pieces cost nothing per step.
+    world->setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
@@ -500,6 +505,10 @@ struct PhysicsWorld::Impl {
     e.object->setUserPointer(&e);
     e.placedPosition = p;
     e.placedRotation = r;
+    e.placedStamp = e.collider->transform()->worldStamp();
+    // Static pieces sleep, as Bullet's own static bodies do: they never move by themselves and
+    // still meet every body that is awake.
+    if (group == kStatic || group == kStaticTrigger) e.object->setActivationState(ISLAND_SLEEPING);
     world->addCollisionObject(e.object.get(), group, MaskOf(group));
   }
 
@@ -692,6 +701,9 @@ struct PhysicsWorld::Impl {
     for (auto& ep : colliders) {
       ColliderEntry& e = *ep;
       if (!e.object) continue;
+      // Most colliders never move: an unchanged world stamp means an unchanged pose and scale.
+      std::uint64_t stamp = e.collider->transform()->worldStamp();
+      if (stamp == e.placedStamp) continue;
       if (glm::abs(e.collider->transform()->lossyScale()) != e.builtScale) {
         e.needsBuild = true;
         dirty = true;
@@ -700,6 +712,7 @@ struct PhysicsWorld::Impl {
       Vector3 p;
       Quaternion r;
       ColliderPose(e, &p, &r);
+      e.placedStamp = stamp;
       if (SamePose(p, r, e.placedPosition, e.placedRotation)) continue;
       e.placedPosition = p;
       e.placedRotation = r;
