@@ -8,6 +8,7 @@
 #include "flow/LoadViaLoading.h"
 #include "flow/LoadingEffect.h"
 #include "flow/OnClickMsg.h"
+#include "flow/QuickTrackButton.h"
 #include "flow/TipsLoader.h"
 #include "platform/TypeRegistry.h"
 #include "state/StateRegistry.h"
@@ -26,6 +27,7 @@ void RegisterFlowComponents() {
     TypeRegistry::Add<TipsLoader>("TipsLoader");
     TypeRegistry::Add<DemoGUI>("DemoGUI");
     TypeRegistry::Add<OnClickMsg>("OnClickMsg");
+    TypeRegistry::Add<QuickTrackButton>("QuickTrackButton");
     return true;
   }();
   (void)registered;

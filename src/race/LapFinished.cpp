@@ -3,7 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Label.h"
-#include "race/RaceFlowStandIn.h"
+#include "race/FinishGame.h"
 
 namespace cw {
 
@@ -26,17 +26,16 @@ void LapFinished::Update() {
   }
 }
 
-// The seam for the finish screen: the finish sequence belongs to FinishGame on FollowCam.
-// Until that component exists the stand-in on the same object runs a finish that only stops
-// the clock; the sequence is owned by this component either way.
+// The finish sequence belongs to FinishGame on FollowCam; the routine is owned here, so this
+// object must stay active until the finish screen is up.
 void LapFinished::StartFinish() {
   if (!FollowCam) {
     ReportMissing(*this, "FollowCam");
     return;
   }
-  auto* finish = FollowCam->GetComponent<RaceFlowStandIn>();
+  auto* finish = FollowCam->GetComponent<FinishGame>();
   if (!finish) {
-    Log::Error("LapFinished: " + FollowCam->name() + " carries no finish sequence");
+    Log::Error("LapFinished: " + FollowCam->name() + " has no FinishGame");
     return;
   }
   StartRoutine(finish->FinishIt());

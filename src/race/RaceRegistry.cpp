@@ -7,6 +7,7 @@
 #include "race/CarCheckpoint.h"
 #include "race/CollectNos.h"
 #include "race/DriftCounter.h"
+#include "race/FinishGame.h"
 #include "race/FreeDriveCars.h"
 #include "race/GetSensorData.h"
 #include "race/LapDisplay.h"
@@ -14,6 +15,7 @@
 #include "race/LapSound.h"
 #include "race/NosButton.h"
 #include "race/NosManager.h"
+#include "race/PauseButton.h"
 #include "race/PositionDisplay.h"
 #include "race/RaceCarController.h"
 #include "race/RaceFlowStandIn.h"
@@ -39,6 +41,7 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<NosButton>("NosButton");
     TypeRegistry::Add<LapDisplay>("LapDisplay");
     TypeRegistry::Add<PositionDisplay>("PositionDisplay");
+    TypeRegistry::Add<FinishGame>("FinishGame");
     TypeRegistry::Add<LapFinished>("LapFinished");
     TypeRegistry::Add<LapSound>("LapSound");
     TypeRegistry::Add<CarCheckpoint>("CarCheckpoint");
@@ -47,6 +50,7 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<RankedCars>("RankedCars");
     TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
     TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
+    TypeRegistry::Add<PauseButton>("PauseButton");
     return true;
   }();
   (void)registered;

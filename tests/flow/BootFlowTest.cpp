@@ -129,8 +129,8 @@ TEST_F(BootFlowTest, SessionFieldsSurviveSceneChanges) {
 }
 
 TEST_F(BootFlowTest, LoadViaLoadingGoesThroughTheHub) {
-  ASSERT_TRUE(engine.LoadSceneNow("Level"));
-  ASSERT_TRUE(engine.FindPath("Canvas/TopBar/Exit")->GetComponent<Button>()->Click());
+  ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+  ASSERT_TRUE(engine.FindPath("Canvas/Exit")->GetComponent<Button>()->Click());
   EXPECT_EQ(LoadLevel::LevelName, "NewMenu");
   engine.Frame();
   EXPECT_EQ(engine.sceneName(), "Loading");

@@ -4,7 +4,6 @@
 
 #include "app/GameRegistry.h"
 #include "flow/LoadLevel.h"
-#include "flow/LoadViaLoading.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -20,6 +19,7 @@
 #include "race/CarCamera.h"
 #include "race/FreeDriveCars.h"
 #include "race/NosButton.h"
+#include "race/PauseButton.h"
 #include "race/RaceCarController.h"
 #include "race/RaceFlowStandIn.h"
 #include "race/RaceRegistry.h"
@@ -80,12 +80,15 @@ TEST_P(EveryTrackScene, HasBothCarsACameraAndTheRaceHud) {
   EXPECT_EQ(nitro->fillBar, engine.FindPath("Canvas/Controls/Nitro/Bar")->GetComponent<Sprite>());
   EXPECT_EQ(nitro->PlayerCar, engine.FindWithTag("Player"));
 
-  // The way back to the menu, through the loading screen.
-  GameObject* exit = engine.FindPath("Canvas/TopBar/Exit");
+  // The way back to the menu, through the pause menu and the loading screen.
+  GameObject* exit = engine.FindPath("Canvas/Pause/Exit");
   ASSERT_NE(exit, nullptr);
-  ASSERT_NE(exit->GetComponent<LoadViaLoading>(), nullptr);
+  ASSERT_NE(exit->GetComponent<PauseButton>(), nullptr);
+  EXPECT_TRUE(exit->GetComponent<PauseButton>()->isExit);
+  EXPECT_TRUE(engine.FindPath("Canvas/TopBar/Pause")->GetComponent<Button>()->Click());
   EXPECT_TRUE(exit->GetComponent<Button>()->Click());
   EXPECT_EQ(LoadLevel::LevelName, "NewMenu");
+  EXPECT_EQ(engine.timeScale(), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryTrackScene,

@@ -1,0 +1,152 @@
+#include "race/FinishGame.h"
+
+#include <limits>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Label.h"
+#include "race/RaceTimer.h"
+#include "state/GameManager.h"
+#include "state/MessageNames.h"
+#include "state/ProgressKeys.h"
+
+namespace cw {
+
+void FinishGame::Reflect(TypeBuilder<FinishGame>& t) {
+  t.Field("TimerUI", &FinishGame::TimerUI)
+      .Field("TimerObj", &FinishGame::TimerObj)
+      .Field("PositionLabel", &FinishGame::PositionLabel)
+      .Field("FinishMenu", &FinishGame::FinishMenu)
+      .Field("FinishLabel", &FinishGame::FinishLabel)
+      .Field("FinishCoins", &FinishGame::FinishCoins)
+      .Field("XPLabel", &FinishGame::XPLabel)
+      .Field("Contents", &FinishGame::Contents)
+      .Field("fullScreenAd", &FinishGame::fullScreenAd)
+      .Field("PlayerCar", &FinishGame::PlayerCar)
+      .Field("EnemyCar", &FinishGame::EnemyCar)
+      .Field("Win", &FinishGame::Win)
+      .Field("lose", &FinishGame::lose)
+      .Field("FinishTime", &FinishGame::FinishTime);
+}
+
+// Saturating rather than wrapping: a balance or total at the top of the range stays there
+// instead of turning negative on the next win, and a negative prize written in a scene can
+// take a balance down to the bottom of the range but never wrap it round to a fortune.
+std::int32_t FinishGame::SaturatingAdd(std::int32_t a, std::int32_t b) {
+  std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(sum);
+}
+
+void FinishGame::Start() {
+  fullScreenAd = GameObject::Find("Interstitial Ad");
+  PlayerCar = GameObject::FindWithTag("Player");
+  EnemyCar = GameObject::FindWithTag("Enemy");  // none in a time trial
+}
+
+Routine FinishGame::FinishIt() {
+  if (finishStarted_) {
+    Log::Warning("FinishGame on " + gameObject()->name() +
+                 ": the race has finished already; nothing is recorded or paid again");
+    co_return;
+  }
+  finishStarted_ = true;
+  StopClockAndRecovery();
+  if (GameManager::IsContest()) {
+    const bool mission = GameManager::GameType == GameManager::kMission;
+    if (!PositionLabel)
+      Log::Error("FinishGame on " + gameObject()->name() + " has no PositionLabel");
+    if (PositionLabel && PositionLabel->text == "1") {
+      RecordWin(mission);
+      co_await WaitForSeconds{kWinScreenDelay};
+    } else {
+      RecordLoss();
+    }
+  }
+  ShowFinishScreen();
+}
+
+void FinishGame::StopClockAndRecovery() {
+  if (TimerObj)
+    TimerObj->StopTimer();
+  else
+    Log::Error("FinishGame on " + gameObject()->name() + " has no TimerObj");
+  if (!PlayerCar) {
+    Log::Error("FinishGame on " + gameObject()->name() + " has no PlayerCar");
+    return;
+  }
+  // Looked up by name: the recovery component lives in another part of the race code.
+  if (Component* recovery = PlayerCar->GetComponent("CarResetAndWrongWay"))
+    recovery->SetEnabled(false);
+}
+
+void FinishGame::RecordWin(bool mission) {
+  Win = true;
+  SetText(FinishLabel, "FinishLabel", kWinText);
+  Prefs::SetString(ProgressKeys::WinStatus, ProgressKeys::Win);
+  if (mission) {
+    Prefs::SetString(ProgressKeys::WinRecord(GameManager::EnemyName), ProgressKeys::Win);
+    if (GameManager::isBoss) {
+      Prefs::SetInt(ProgressKeys::Mission, SaturatingAdd(Prefs::GetInt(ProgressKeys::Mission), 1));
+      GameManager::isBoss = false;
+    }
+  }
+  AddPrize();
+  SetText(XPLabel, "XPLabel", std::to_string(GameManager::XP));
+  SetText(FinishCoins, "FinishCoins", std::to_string(GameManager::MissionPrize));
+}
+
+void FinishGame::RecordLoss() {
+  Prefs::SetString(ProgressKeys::WinStatus, ProgressKeys::Failed);
+  lose = true;
+  SetText(FinishLabel, "FinishLabel", kLoseText);
+  SetText(FinishCoins, "FinishCoins", kNoCoinsText);
+}
+
+void FinishGame::AddPrize() {
+  Prefs::SetInt(ProgressKeys::XP, SaturatingAdd(Prefs::GetInt(ProgressKeys::XP), GameManager::XP));
+  Prefs::SetInt(ProgressKeys::Money,
+                SaturatingAdd(Prefs::GetInt(ProgressKeys::Money), GameManager::MissionPrize));
+}
+
+void FinishGame::ShowFinishScreen() {
+  if (FinishMenu)
+    FinishMenu->SetActive(true);
+  else
+    Log::Error("FinishGame on " + gameObject()->name() + " has no FinishMenu");
+  if (FinishTime && TimerUI) FinishTime->text = TimerUI->text;
+  for (GameObject* group : Contents)
+    if (group) group->SetActive(false);
+  if (fullScreenAd)
+    fullScreenAd->SendMessage(msg::ShowBanner);
+  else
+    Log::Error("FinishGame on " + gameObject()->name() + " has no fullScreenAd (Interstitial Ad)");
+  StartRoutine(StopTime());
+}
+
+Routine FinishGame::StopTime() {
+  co_await WaitForSeconds{kControlCutOff};
+  if (PlayerCar)
+    PlayerCar->SendMessage(msg::DisableControls);
+  else
+    Log::Error("FinishGame on " + gameObject()->name() + " has no PlayerCar to stop");
+  if (!GameManager::IsContest()) co_return;
+  if (EnemyCar)
+    EnemyCar->SendMessage(msg::DisableControls);
+  else
+    Log::Error("FinishGame on " + gameObject()->name() + " has no EnemyCar to stop");
+}
+
+void FinishGame::SetText(Label* label, const char* field, const std::string& text) {
+  if (label)
+    label->text = text;
+  else
+    Log::Error("FinishGame on " + gameObject()->name() + " has no " + field);
+}
+
+}  // namespace cw
