@@ -12,6 +12,7 @@
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
 #include "race/LapSound.h"
+#include "race/MissionGUI.h"
 #include "race/NosButton.h"
 #include "race/NosManager.h"
 #include "race/PositionDisplay.h"
@@ -48,6 +49,7 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<RankedCars>("RankedCars");
     TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
     TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
+    TypeRegistry::Add<MissionGUI>("MissionGUI");
     return true;
   }();
   (void)registered;
