@@ -35,7 +35,8 @@ bool ReadNamed(const json& command, const char* key, std::optional<T> (*fromName
   const json& value = command[key];
   if (value.is_string()) *out = fromName(value.get<std::string>());
   if (*out) return true;
-  return Fail(error, std::string("field '") + key + "' must be " + choices + ", not " + Given(value));
+  return Fail(error,
+              std::string("field '") + key + "' must be " + choices + ", not " + Given(value));
 }
 
 std::optional<std::string> BackendFromName(std::string_view name) {
@@ -92,8 +93,9 @@ AdService& Replace(const std::string& backend, Engine& engine) {
 void Describe(const AdService& service, Answer& answer) {
   Answer loads = Answer::array();
   for (const AdLoadRecord& load : service.loads())
-    loads.push_back(
-        {{"format", AdFormatName(load.format)}, {"adUnit", load.adUnit}, {"outcome", load.outcome}});
+    loads.push_back({{"format", AdFormatName(load.format)},
+                     {"adUnit", load.adUnit},
+                     {"outcome", load.outcome}});
   answer["loads"] = std::move(loads);
   std::optional<AdFormat> showing = service.showing();
   answer["showing"] = showing ? Answer(AdFormatName(*showing)) : Answer(nullptr);

@@ -28,17 +28,17 @@ std::vector<HouseCreative> HouseCreatives() {
   std::vector<HouseCreative> all;
   all.push_back(Interstitial(
       "texture/gradient?from=night&to=0.55,0.33,0.16&direction=vertical&size=128",
-      "texture/gradient?from=1,0.82,0.5&to=copper&direction=radial&size=256",
+      "texture/gradient?from=1,0.86,0.55,1&to=0.85,0.48,0.25,0&direction=radial&size=256",
       "Try the Dunes track",
       "Sand, heat and one long sweeping bend. Pick it from the season list."));
-  all.push_back(Interstitial(
-      "texture/gradient?from=0.12,0.14,0.2&to=night&direction=radial&size=128",
-      "texture/icon/gear?color=copper&size=256", "Upgrade your engine in the garage",
-      "More top speed and more revs: spend your credits where the laps are won."));
-  all.push_back(Interstitial(
-      "texture/gradient?from=night&to=0.3,0.16,0.1&direction=horizontal&size=128",
-      "texture/icon/star?color=1,0.84,0.36&size=256", "Climb the career ladder",
-      "Beat the rivals one by one, then take on the boss race."));
+  all.push_back(
+      Interstitial("texture/gradient?from=0.12,0.14,0.2&to=night&direction=radial&size=128",
+                   "texture/icon/gear?color=copper&size=256", "Upgrade your engine in the garage",
+                   "More top speed and more revs: spend your credits where the laps are won."));
+  all.push_back(
+      Interstitial("texture/gradient?from=night&to=0.3,0.16,0.1&direction=horizontal&size=128",
+                   "texture/icon/star?color=1,0.84,0.36&size=256", "Climb the career ladder",
+                   "Beat the rivals one by one, then take on the boss race."));
 
   HouseCreative credits;
   credits.format = AdFormat::Rewarded;

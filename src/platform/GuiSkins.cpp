@@ -83,7 +83,8 @@ class StyleReader {
       *out = *c;
       return true;
     }
-    if (!v.is_array() || v.size() < 3 || v.size() > 4) return Fail("must be [r, g, b, a] or a name");
+    if (!v.is_array() || v.size() < 3 || v.size() > 4)
+      return Fail("must be [r, g, b, a] or a name");
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (!v[i].is_number() || v[i].get<double>() < 0 || v[i].get<double>() > 1)
@@ -102,8 +103,9 @@ class StyleReader {
         }
       }
     }
-    return Fail("must be one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, "
-                "MiddleRight, LowerLeft, LowerCenter, LowerRight");
+    return Fail(
+        "must be one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, "
+        "MiddleRight, LowerLeft, LowerCenter, LowerRight");
   }
   bool Texture(const json& v, Asset* out) {
     const json* id = &v;
@@ -157,9 +159,10 @@ bool GuiSkins::Parse(const std::string& text, GuiSkin* out, std::string* error) 
   }
   GuiSkin skin;
   for (const auto& [key, value] : in.items()) {
-    GuiStyle* builtIn = key == "label" ? &skin.label : key == "button" ? &skin.button
-                                                   : key == "box"      ? &skin.box
-                                                                       : nullptr;
+    GuiStyle* builtIn = key == "label"    ? &skin.label
+                        : key == "button" ? &skin.button
+                        : key == "box"    ? &skin.box
+                                          : nullptr;
     if (builtIn) {
       if (!ReadStyle(value, key, builtIn, error)) return false;
     } else if (key == "customStyles") {

@@ -60,7 +60,8 @@ const GuiStyle* MissionGUI::BriefingStyle() {
   const GuiSkin* skin = GuiSkins::Find(*gameObject()->engine(), mySkin, &why);
   if (skin && static_cast<int>(skin->customStyles.size()) > kBriefingStyle)
     return &skin->customStyles[kBriefingStyle];
-  if (skin) why = "the skin " + mySkin.id + " has no custom style " + std::to_string(kBriefingStyle);
+  if (skin)
+    why = "the skin " + mySkin.id + " has no custom style " + std::to_string(kBriefingStyle);
   if (!styleReported_) Log::Error("MissionGUI on " + gameObject()->name() + ": " + why);
   styleReported_ = true;
   return nullptr;

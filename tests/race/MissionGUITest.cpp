@@ -60,6 +60,15 @@ TEST_F(MissionGUITest, TheTextComesOnceThePanelHasSlidIn) {
   EXPECT_EQ(text->fontSize, 30);
   EXPECT_EQ(text->alignment, TextAnchor::MiddleCenter);
   EXPECT_EQ(text->texture.id, "texture/panel?color=night&radius=18&border=3&borderColor=copper");
+
+  // Each activation hides it again for a whole slide-in.
+  Reactivate();
+  engine.Frame();
+  EXPECT_EQ(Text(), nullptr);
+  engine.RunFor(kSlideIn - 0.1);
+  EXPECT_EQ(Text(), nullptr);
+  engine.RunFor(0.15);
+  EXPECT_NE(Text(), nullptr);
 }
 
 // The design space stretches over the screen, each axis on its own.
