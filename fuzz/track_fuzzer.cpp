@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   cw::TrackData track;
   std::string error;
-  if (!cw::TrackData::Parse(text, &track, &error) || !Buildable(track)) return 0;
+  if (!cw::TrackData::Parse("Fuzzed.json", text, &track, &error) || !Buildable(track)) return 0;
   {
     std::ofstream out(gFolder / "tracks" / "Fuzzed.json", std::ios::binary | std::ios::trunc);
     out << text;

@@ -12,9 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "ads/HouseCreatives.h"
 #include "app/FrameStats.h"
 #include "app/GameRegistry.h"
 #include "app/StopSignals.h"
+#include "packages/ads/AdService.h"
+#include "packages/ads/HouseAdBackend.h"
 #include "packages/vehicle/AIDriver.h"
 #include "platform/Driver.h"
 #include "platform/Engine.h"
@@ -105,6 +108,19 @@ void RunRealTime(Engine& engine, Presenter* presenter, FrameStats& stats) {
   }
 }
 
+// The player's window serves the game's own ads; headless and driven runs keep the headless
+// backend, whose every answer a test or a script decides (the driver's `ads` command can put
+// the house backend in place for a screenshot). Each run starts with a fresh service.
+void InstallAdService(Engine& engine, bool windowed, const Options& options) {
+  std::unique_ptr<AdBackend> backend;
+  if (windowed && !options.drive) {
+    backend = std::make_unique<HouseAdBackend>(HouseCreatives());
+  } else {
+    backend = std::make_unique<HeadlessAdBackend>();
+  }
+  AdService::Install(std::move(backend)).AttachTo(engine);
+}
+
 }  // namespace
 
 std::vector<std::string> AssetFolders(const Options& options) {
@@ -145,6 +161,8 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   AIDriver::autopilot = options.autopilot;
   // The engine leaves the generator alone for a seed of 0; --seed 0 is a seed like any other.
   Random::InitState(seed);
+
+  InstallAdService(*engine, presenter != nullptr, options);
 
   SceneLoader loader(AssetFolders(options));
   engine->SetSceneSource(&loader);

@@ -1,5 +1,6 @@
 #include "app/GameRegistry.h"
 
+#include "ads/AdsRegistry.h"
 #include "flow/FlowRegistry.h"
 #include "race/RaceRegistry.h"
 
@@ -9,6 +10,7 @@ void RegisterGameComponents() {
   // Each subsystem registers the layers below it first, so the order here is free.
   RegisterFlowComponents();
   RegisterRaceComponents();
+  RegisterAdsComponents();
 }
 
 }  // namespace cw

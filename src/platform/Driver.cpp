@@ -6,6 +6,8 @@
 #include <istream>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -197,6 +199,29 @@ void CollectObjects(GameObject& object, bool includeInactive, std::vector<GameOb
   if (!includeInactive && !object.activeSelf()) return;
   out.push_back(&object);
   for (const auto& child : object.children()) CollectObjects(*child, includeInactive, out);
+}
+
+// Commands a higher layer added through Driver::AddCommand, for every driver of the process.
+struct AddedCommand {
+  std::vector<std::string> fields;
+  Driver::CommandHandler handler;
+};
+
+std::mutex& AddedCommandsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, AddedCommand, std::less<>>& AddedCommands() {
+  static std::map<std::string, AddedCommand, std::less<>> commands;
+  return commands;
+}
+
+std::optional<AddedCommand> FindAddedCommand(const std::string& name) {
+  std::lock_guard<std::mutex> lock(AddedCommandsMutex());
+  auto it = AddedCommands().find(name);
+  if (it == AddedCommands().end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace
@@ -802,6 +827,26 @@ struct Driver::Impl {
     return true;
   }
 
+  // A command a higher layer added, its fields checked as the engine's own are; an unknown
+  // command when there is none of that name.
+  Answer RunAdded(const std::string& name, const json& command) {
+    std::optional<AddedCommand> added = FindAddedCommand(name);
+    if (!added) return Error("unknown command " + Quoted(name));
+    for (const auto& [key, value] : command.items()) {
+      if (key == "cmd") continue;
+      if (std::find(added->fields.begin(), added->fields.end(), key) == added->fields.end())
+        return Error(name + " has no field " + Quoted(key));
+    }
+    Answer answer;
+    answer["ok"] = true;
+    try {
+      if (!added->handler(engine, command, answer, &error)) return Error(error);
+    } catch (const std::exception& e) {
+      return Error(name + " failed: " + e.what());
+    }
+    return answer;
+  }
+
   // ---- one line
 
   Answer Execute(const std::string& line) {
@@ -815,7 +860,7 @@ struct Driver::Impl {
     const std::string& name = command["cmd"].get_ref<const std::string&>();
     const auto& commands = Commands();
     auto it = commands.find(name);
-    if (it == commands.end()) return Error("unknown command " + Quoted(name));
+    if (it == commands.end()) return RunAdded(name, command);
     Fields fields(command, it->second.fields, &error);
     if (!fields.Validate(name)) return Error(error);
     Answer answer;
@@ -899,6 +944,16 @@ const std::map<std::string, Driver::Impl::Command, std::less<>>& Driver::Impl::C
 }
 
 // ------------------------------------------------------------------ the driver
+
+void Driver::AddCommand(const std::string& name, std::vector<std::string> fields,
+                        CommandHandler handler) {
+  if (Impl::Commands().count(name)) {
+    Log::Error("the driver's own command " + Quoted(name) + " cannot be replaced");
+    return;
+  }
+  std::lock_guard<std::mutex> lock(AddedCommandsMutex());
+  AddedCommands()[name] = AddedCommand{std::move(fields), std::move(handler)};
+}
 
 Driver::Driver(Engine& engine) : Driver(engine, Settings{}) {}
 

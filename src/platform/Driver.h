@@ -6,6 +6,9 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace cw {
 
@@ -64,6 +67,18 @@ class Driver {
     // random lines keeps each one short with a smaller budget.
     int frameBudget = Limits::kMaxFrames;
   };
+
+  // A command that a layer above the engine adds to every driver (the ads layer's `ads`), so
+  // that the engine needs nothing of that layer. `command` is the parsed line, its fields
+  // already checked against the names given (any other is refused as for the engine's own
+  // commands); the handler writes its answer's keys after "ok", or returns false with the
+  // reason in `error`. Runs between frames, like every command.
+  using CommandHandler = std::function<bool(Engine& engine, const nlohmann::json& command,
+                                            nlohmann::ordered_json& answer, std::string* error)>;
+  // Adds the command, or replaces one added before under that name; the engine's own
+  // commands cannot be replaced. Call it at start-up, with the registrations.
+  static void AddCommand(const std::string& name, std::vector<std::string> fields,
+                         CommandHandler handler);
 
   explicit Driver(Engine& engine);
   Driver(Engine& engine, Settings settings);

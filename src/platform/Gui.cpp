@@ -116,6 +116,8 @@ GuiDraw TextDraw(GuiDraw::Kind kind, Rect rect, const std::string& text, const G
   d.style = style.name;
   d.fontSize = style.fontSize;
   d.alignment = style.alignment;
+  d.textColor = style.textColor;
+  d.wordWrap = style.wordWrap;
   d.texture = style.normalBackground;
   return d;
 }
@@ -126,7 +128,11 @@ void Gui::Label(Rect rect, const std::string& text, const GuiStyle& style) {
 }
 
 void Gui::Box(Rect rect, const std::string& text) {
-  Record(TextDraw(GuiDraw::Kind::Box, rect, text, skin ? skin->box : defaultSkin_.box));
+  Box(rect, text, skin ? skin->box : defaultSkin_.box);
+}
+
+void Gui::Box(Rect rect, const std::string& text, const GuiStyle& style) {
+  Record(TextDraw(GuiDraw::Kind::Box, rect, text, style));
 }
 
 bool Gui::Hit(Rect rect) const {

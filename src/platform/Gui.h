@@ -25,6 +25,9 @@ enum class TextAnchor {
   LowerRight
 };
 
+// How a label, box or button looks: its background picture (none: the theme's panel for boxes
+// and buttons, nothing for labels), its text's colour (tinted by the GUI colour), size,
+// alignment and whether long lines wrap at the rectangle's width.
 struct GuiStyle {
   std::string name;
   Asset normalBackground;
@@ -32,7 +35,7 @@ struct GuiStyle {
   Color textColor = Color::White();
   int fontSize = 0;  // 0: the skin's default
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wordWrap = false;
+  bool wordWrap = true;
 };
 
 inline GuiStyle MakeStyle(std::string name, TextAnchor alignment) {
@@ -42,6 +45,9 @@ inline GuiStyle MakeStyle(std::string name, TextAnchor alignment) {
   return s;
 }
 
+// A set of styles: the three the GUI uses when a call names none, and the skin's own named
+// ones, which a screen picks by name or by number (`customStyles[3]`). Skins are assets
+// (`skin/<Name>`, read by GuiSkins from skins/<Name>.json).
 struct GuiSkin {
   GuiStyle label = MakeStyle("label", TextAnchor::UpperLeft);
   GuiStyle button = MakeStyle("button", TextAnchor::MiddleCenter);
@@ -65,6 +71,8 @@ struct GuiDraw {
   std::string style;
   int fontSize = 0;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  Color textColor = Color::White();  // the style's; the text is drawn in color x textColor
+  bool wordWrap = true;
   int depth = 0;
   Color color = Color::White();
   bool pressed = false;  // a button that reported a click in this pass
@@ -85,6 +93,7 @@ class Gui {
   void Label(Rect rect, const std::string& text);
   void Label(Rect rect, const std::string& text, const GuiStyle& style);
   void Box(Rect rect, const std::string& text);
+  void Box(Rect rect, const std::string& text, const GuiStyle& style);
   // True in the pass in which the pointer was released over the button after being pressed
   // over it, unless a button nearer the player took the release first.
   bool Button(Rect rect, const std::string& text);

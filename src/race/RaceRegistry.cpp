@@ -13,6 +13,7 @@
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
 #include "race/LapSound.h"
+#include "race/MissionGUI.h"
 #include "race/NosButton.h"
 #include "race/NosManager.h"
 #include "race/PauseButton.h"
@@ -51,6 +52,7 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
     TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
     TypeRegistry::Add<PauseButton>("PauseButton");
+    TypeRegistry::Add<MissionGUI>("MissionGUI");
     return true;
   }();
   (void)registered;

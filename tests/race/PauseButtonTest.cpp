@@ -213,7 +213,10 @@ TEST_P(LeaveTheTrack, RestoresClockAndSoundAndGoesThroughLoading) {
   GameManager::MissionPrize = 700;
   std::string error;
   ASSERT_TRUE(engine.LoadSceneNow(c.track, &error)) << error;
-  auto* ad = engine.CreateObject("Interstitial Ad")->AddComponent<MessageProbe>();
+  // A probe beside the scene's own AdManager counts the requests.
+  GameObject* adObject = engine.Find("Interstitial Ad");
+  ASSERT_NE(adObject, nullptr);
+  auto* ad = adObject->AddComponent<MessageProbe>();
   engine.Frame();
   ASSERT_TRUE(engine.FindPath("Canvas/TopBar/Pause")->GetComponent<Button>()->Click());
   EXPECT_EQ(ad->banners.size(), 1u);

@@ -94,7 +94,12 @@ class RaceFinishTest : public test_support::GameTest,
     PhysicsWorld::Install(engine);
     std::string error;
     EXPECT_TRUE(engine.LoadSceneNow(scene, &error)) << error;
-    auto* ad = engine.CreateObject("Interstitial Ad")->AddComponent<MessageProbe>();
+    // The scene's own interstitial object, with a probe beside its AdManager to count the
+    // requests.
+    GameObject* adObject = engine.Find("Interstitial Ad");
+    EXPECT_NE(adObject, nullptr) << scene << " has no \"Interstitial Ad\"";
+    if (!adObject) adObject = engine.CreateObject("Interstitial Ad");
+    auto* ad = adObject->AddComponent<MessageProbe>();
     GameObject* player = engine.FindWithTag("Player");
     GameObject* rival = engine.FindWithTag("Enemy");
     GameObject* menu = engine.FindPath("Canvas/Finish");

@@ -73,7 +73,7 @@ void UiDrawing::DescribeGuiDraw(const GuiDraw& d, const Theme& theme, DrawList& 
       out.Sliced(d.rect, d.texture.empty() ? theme.guiButton.TextureId() : d.texture.id, d.color);
       break;
   }
-  out.Text(d.rect, d.text, size, align, d.color);
+  out.Text(d.rect, d.text, size, align, Tint(d.color, d.textColor), d.wordWrap);
 }
 
 }  // namespace cw

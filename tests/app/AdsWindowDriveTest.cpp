@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/DriveProgram.h"
+#include "support/PngReader.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cw::test_support::Drive;
+using cw::test_support::TempFolder;
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// A race track, its interstitial asked for once the consent step has loaded one.
+std::vector<std::string> ShowAdScript(const fs::path& shot, bool house) {
+  std::vector<std::string> script;
+  if (house) script.push_back(R"({"cmd":"ads","backend":"house"})");
+  script.insert(script.end(),
+                {R"({"cmd":"load","scene":"Track1"})", R"({"cmd":"step","frames":10})",
+                 R"({"cmd":"send","path":"Interstitial Ad","message":"ShowBanner"})",
+                 R"({"cmd":"step","frames":3})",
+                 R"({"cmd":"screenshot","file":")" + shot.string() + R"("})", R"({"cmd":"ads"})"});
+  return script;
+}
+
+// The share of pixels in a rectangle that pass a test.
+template <class Test>
+double Share(const fs::path& png, int x0, int y0, int x1, int y1, Test test) {
+  std::ifstream in(png, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  std::string why;
+  auto image = cw::testpng::Decode(bytes, &why);
+  if (!image) {
+    ADD_FAILURE() << png << ": " << why;
+    return 0.0;
+  }
+  int hits = 0, all = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++all) hits += test(image->At(x, y)) ? 1 : 0;
+  return all ? static_cast<double>(hits) / all : 0.0;
+}
+
+bool Cream(cw::Color c) {
+  return c.r > 0.85f && c.g > 0.8f && c.b > 0.7f;
+}
+bool Sky(cw::Color c) {
+  return c.b > 0.8f && c.b > c.r + 0.2f;
+}
+
+// A driven window keeps the headless backend, whose ad draws nothing; the `ads` command puts
+// the house backend in place, and the game's own creative covers the track.
+TEST(AdsWindowDrive, TheHouseCreativeCoversTheTrackOnlyWhenTheScriptAsksForIt) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
+  TempFolder data{"cw-ads-window"};
+  for (bool house : {false, true}) {
+    SCOPED_TRACE(house ? "house" : "headless");
+    fs::path shot = data / (house ? "house.png" : "headless.png");
+    auto run = Drive(ShowAdScript(shot, house), data.path(), "--seed 5");
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::string& answer : run.answers)
+      EXPECT_EQ(nlohmann::json::parse(answer)["ok"], true) << answer;
+    EXPECT_EQ(nlohmann::json::parse(run.answers.back())["showing"], "interstitial");
+    // The title "Try the Dunes track" across the middle; the sky at the top.
+    double title = Share(shot, 400, 520, 880, 575, Cream);
+    double sky = Share(shot, 300, 100, 1000, 140, Sky);
+    if (house) {
+      EXPECT_GT(title, 0.08);
+      EXPECT_LT(sky, 0.01);
+    } else {
+      EXPECT_LT(title, 0.01);
+      EXPECT_GT(sky, 0.5);
+    }
+  }
+}
+
+}  // namespace
