@@ -1,5 +1,6 @@
 #include "race/RaceRegistry.h"
 
+#include "packages/touch/TouchPackage.h"
 #include "packages/track/TrackPackage.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/TypeRegistry.h"
@@ -12,12 +13,14 @@
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
 #include "race/LapSound.h"
+#include "race/MiniMapCamera.h"
 #include "race/NosButton.h"
 #include "race/NosManager.h"
 #include "race/PositionDisplay.h"
 #include "race/RaceCarController.h"
 #include "race/RaceFlowStandIn.h"
 #include "race/RaceTimer.h"
+#include "race/Radar.h"
 #include "race/RankedCars.h"
 #include "race/checkpoints.h"
 #include "state/StateRegistry.h"
@@ -29,6 +32,7 @@ void RegisterRaceComponents() {
     RegisterStateComponents();
     RegisterVehiclePackage();
     RegisterTrackPackage();
+    RegisterTouchPackage();
 
     TypeRegistry::Add<RaceCarController>("RaceCarController");
     TypeRegistry::Add<CarCamera>("CarCamera");
@@ -48,6 +52,8 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<RankedCars>("RankedCars");
     TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
     TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
+    TypeRegistry::Add<Radar>("Radar");
+    TypeRegistry::Add<MiniMapCamera>("MiniMapCamera");
     return true;
   }();
   (void)registered;
