@@ -49,6 +49,8 @@ class TouchDrivingTest : public test_support::GameTest {
     gas = Button("Gas", {1000, 500, 100, 200});
     brake = Button("Brake", {850, 500, 100, 200});
     handbrake = Button("Handbrake", {1100, 300, 100, 100});
+    controller->steerLeftButton = Button("SteerLeft", {400, 600, 100, 100});
+    controller->steerRightButton = Button("SteerRight", {520, 600, 100, 100});
     controller->steeringWheel = wheel;
     controller->gasPedal = gas;
     controller->brakePedal = brake;
@@ -71,7 +73,7 @@ struct SourceCase {
   const char* what;
   const char* key;      // held on the keyboard, or nullptr
   bool wheelHalfRight;  // the wheel turned a quarter clockwise
-  const char* pedal;    // held on the screen: "Gas", "Brake", "Handbrake" or nullptr
+  const char* pedal;    // the button held on the screen, or nullptr
   bool touchOnly;       // useTouchControls
   float steer, gas, brake, handbrake;
 };
@@ -114,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"gas pedal", nullptr, false, "Gas", false, 0, 1, 0, 0},
         SourceCase{"brake pedal", nullptr, false, "Brake", false, 0, 0, 1, 0},
         SourceCase{"handbrake", nullptr, true, "Handbrake", false, 0.5f, 0, 0, 1},
+        SourceCase{"left button", nullptr, false, "SteerLeft", false, -1, 0, 0, 0},
+        SourceCase{"right button and wheel", nullptr, true, "SteerRight", false, 1, 0, 0, 0},
         SourceCase{"up key and gas pedal", "Up", false, "Gas", false, 0, 1, 0, 0},
         SourceCase{"touch only: keys unread", "Up", false, nullptr, true, 0, 0, 0, 0},
         SourceCase{"touch only: the wheel", "Left", true, "Brake", true, 0.5f, 0, 1, 0}));
