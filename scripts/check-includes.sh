@@ -21,6 +21,7 @@ allowed_for() {
     src/packages/racepos/*) echo "platform/ packages/racepos/" ;;
     src/packages/track/*) echo "platform/ packages/racepos/ packages/track/" ;;
     src/packages/ads/*) echo "platform/ packages/ads/" ;;
+    src/packages/touch/*) echo "platform/ packages/touch/" ;;
     src/packages/*) sub="${1#src/packages/}" && echo "platform/ packages/${sub%%/*}/" ;;
     src/state/*) echo "platform/ packages/ state/" ;;
     src/app/*) echo "platform/ packages/ state/ flow/ career/ race/ garage/ settings/ ads/ effects/ app/" ;;

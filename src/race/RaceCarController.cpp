@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "packages/touch/TouchButton.h"
+#include "packages/touch/TouchSteeringWheel.h"
 #include "packages/vehicle/AIDriver.h"
 #include "packages/vehicle/VehicleWheel.h"
 #include "platform/Engine.h"
@@ -32,6 +34,12 @@ void RaceCarController::Reflect(TypeBuilder<RaceCarController>& t) {
       .Field("PlayerCar", &RaceCarController::PlayerCar)
       .Field("boostFlames", &RaceCarController::boostFlames)
       .Field("permanentGas", &RaceCarController::permanentGas)
+      .Field("steeringWheel", &RaceCarController::steeringWheel)
+      .Field("gasPedal", &RaceCarController::gasPedal)
+      .Field("brakePedal", &RaceCarController::brakePedal)
+      .Field("handbrakeButton", &RaceCarController::handbrakeButton)
+      .Field("steerLeftButton", &RaceCarController::steerLeftButton)
+      .Field("steerRightButton", &RaceCarController::steerRightButton)
       .Message(msg::EnableControls, &RaceCarController::EnableControls)
       .Message(msg::DisableControls, &RaceCarController::DisableControls)
       .Message(msg::boosting, &RaceCarController::boosting)
@@ -61,8 +69,38 @@ void RaceCarController::Start() {
 
 void RaceCarController::Update() {
   VehicleController::Update();
+  if (playerInput && !isAI) ReadOnScreenControls();
   // After the inputs were read, so that a held throttle beats the pedal.
   if (permanentGas) gasInput = 1.0f;
+}
+
+namespace {
+
+bool Live(const Component* c) {
+  return c && c->isActiveAndEnabled();
+}
+
+bool Held(const TouchButton* b) {
+  return Live(b) && b->pressed;
+}
+
+}  // namespace
+
+// On top of what the devices gave this frame; where the car takes touch controls alone, the
+// keys gave nothing (the tilt still steers).
+void RaceCarController::ReadOnScreenControls() {
+  if (!steeringWheel && !gasPedal && !brakePedal && !handbrakeButton && !steerLeftButton &&
+      !steerRightButton)
+    return;
+  float steer = useTouchControls && !useTilt ? 0.0f : steerInput;
+  if (Live(steeringWheel)) steer += steeringWheel->value;
+  if (Held(steerLeftButton)) steer -= 1.0f;
+  if (Held(steerRightButton)) steer += 1.0f;
+  steerInput = std::clamp(steer, -1.0f, 1.0f);
+  float base = useTouchControls ? 0.0f : 1.0f;
+  gasInput = std::max(gasInput * base, Held(gasPedal) ? 1.0f : 0.0f);
+  brakeInput = std::max(brakeInput * base, Held(brakePedal) ? 1.0f : 0.0f);
+  handbrakeInput = std::max(handbrakeInput * base, Held(handbrakeButton) ? 1.0f : 0.0f);
 }
 
 void RaceCarController::BeforeDrive(float dt) {

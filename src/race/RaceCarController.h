@@ -9,6 +9,8 @@
 namespace cw {
 
 class GameObject;
+class TouchButton;
+class TouchSteeringWheel;
 
 // The vehicle controller of every car on a track, the player's and the computer's: the
 // package's VehicleController with the game's hooks added. Scenes name it "RaceCarController";
@@ -42,6 +44,14 @@ class RaceCarController : public VehicleController {
   VehicleController* PlayerCar = nullptr;  // a computer car's idea of the player's car
   std::vector<GameObject*> boostFlames;
   bool permanentGas = false;
+  // On-screen controls the player's car reads besides the keys, the controller and the tilt
+  // (none: not read). The wheel adds to the steering; a held pedal or button is a full press.
+  TouchSteeringWheel* steeringWheel = nullptr;
+  TouchButton* gasPedal = nullptr;
+  TouchButton* brakePedal = nullptr;
+  TouchButton* handbrakeButton = nullptr;
+  TouchButton* steerLeftButton = nullptr;
+  TouchButton* steerRightButton = nullptr;
 
   // Race start and finish.
   void EnableControls();
@@ -62,6 +72,7 @@ class RaceCarController : public VehicleController {
   void BeforeDrive(float dt) override;
 
  private:
+  void ReadOnScreenControls();
   void CountDrift();
   void BurnNitro(float dt);
   void SendToMainCameraRoot(const MessageName<void>& message);

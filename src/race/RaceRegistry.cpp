@@ -1,5 +1,6 @@
 #include "race/RaceRegistry.h"
 
+#include "packages/touch/TouchPackage.h"
 #include "packages/track/TrackPackage.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/TypeRegistry.h"
@@ -13,6 +14,7 @@
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
 #include "race/LapSound.h"
+#include "race/MiniMapCamera.h"
 #include "race/MissionGUI.h"
 #include "race/NosButton.h"
 #include "race/NosManager.h"
@@ -21,6 +23,7 @@
 #include "race/RaceCarController.h"
 #include "race/RaceFlowStandIn.h"
 #include "race/RaceTimer.h"
+#include "race/Radar.h"
 #include "race/RankedCars.h"
 #include "race/checkpoints.h"
 #include "state/StateRegistry.h"
@@ -32,6 +35,7 @@ void RegisterRaceComponents() {
     RegisterStateComponents();
     RegisterVehiclePackage();
     RegisterTrackPackage();
+    RegisterTouchPackage();
 
     TypeRegistry::Add<RaceCarController>("RaceCarController");
     TypeRegistry::Add<CarCamera>("CarCamera");
@@ -53,6 +57,8 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
     TypeRegistry::Add<PauseButton>("PauseButton");
     TypeRegistry::Add<MissionGUI>("MissionGUI");
+    TypeRegistry::Add<Radar>("Radar");
+    TypeRegistry::Add<MiniMapCamera>("MiniMapCamera");
     return true;
   }();
   (void)registered;

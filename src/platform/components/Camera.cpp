@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/render/RenderTexture.h"
 
 namespace cw {
 
@@ -13,7 +14,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("clearColor", &Camera::clearColor)
-      .Field("viewport", &Camera::viewport);
+      .Field("viewport", &Camera::viewport)
+      .Field("targetTexture", &Camera::targetTexture);
 }
 
 Camera* Camera::main() {
@@ -26,6 +28,11 @@ Camera* Camera::main() {
 }
 
 float Camera::Aspect(int screenWidth, int screenHeight) const {
+  if (rendersToTexture()) {
+    RenderTextureSpec target = RenderTextureSpec::Parse(targetTexture.id);
+    screenWidth = target.width;
+    screenHeight = target.height;
+  }
   float w = static_cast<float>(screenWidth) * viewport.width;
   float h = static_cast<float>(screenHeight) * viewport.height;
   // A zero-height view (a minimised window) would divide by zero; square is harmless.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/TypeRegistry.h"
@@ -19,9 +20,16 @@ class Camera : public Component {
   Color clearColor = {0.19f, 0.30f, 0.47f, 1.0f};
   // The part of the screen drawn into, as fractions of it: x, y, width, height.
   Rect viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+  // Empty: the camera draws onto the screen. A "rendertexture/<name>?size=N" asset: it draws
+  // into that picture instead, before the screen's cameras each frame, and an Image (or a
+  // material) naming the same texture shows it. The viewport is then a part of the picture.
+  Asset targetTexture;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();
+  bool rendersToTexture() const { return !targetTexture.empty(); }
+  // Width over height of what the camera draws into: its part of the screen, or of its
+  // target texture.
   float Aspect(int screenWidth, int screenHeight) const;
 
   static void Reflect(TypeBuilder<Camera>& t);

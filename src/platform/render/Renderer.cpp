@@ -25,6 +25,7 @@
 #include "platform/components/MeshRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Shaders.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/TextMesh.h"
@@ -115,6 +116,14 @@ struct GpuTexture {
   int border = 0;
 };
 
+// A picture cameras draw into: a colour texture the 2D pass and materials sample, and a
+// depth buffer for the cameras.
+struct RenderTarget {
+  GLuint fbo = 0, depth = 0;
+  GpuTexture texture;
+  bool complete = false;
+};
+
 struct TextPicture {
   GpuTexture texture;
   std::uint64_t lastUsed = 0;
@@ -153,6 +162,10 @@ struct Renderer::Impl {
   std::unordered_map<std::string, GpuMesh> meshes;
   std::unordered_map<std::string, GpuTexture> textures;
   std::unordered_map<std::string, MaterialDesc> materials;
+  // By "rendertexture/<name>"; kept across theme changes, as nothing in them is themed.
+  std::unordered_map<std::string, RenderTarget> renderTargets;
+  // The picture the camera being drawn writes into, which it must not sample as well.
+  const GpuTexture* drawingInto = nullptr;
   std::set<std::string> warned;
 
   bool ttfStarted = false;
@@ -172,6 +185,7 @@ struct Renderer::Impl {
     }
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [key, t] : texts) glDeleteTextures(1, &t.texture.id);
+    for (auto& [key, t] : renderTargets) ReleaseRenderTarget(t);
     ReleaseTargets();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowMap) glDeleteTextures(1, &shadowMap);
@@ -377,6 +391,7 @@ struct Renderer::Impl {
   }
 
   const GpuTexture& Texture(const std::string& id) {
+    if (RenderTextureSpec::Names(id)) return RenderTargetFor(id).texture;
     auto it = textures.find(id);
     if (it != textures.end()) return it->second;
     bool known = true;
@@ -387,6 +402,64 @@ struct Renderer::Impl {
     GpuTexture t = Upload(data.image, data.smooth, data.repeat);
     t.border = data.border;
     return textures.emplace(id, t).first->second;
+  }
+
+  static void ReleaseRenderTarget(RenderTarget& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.texture.id) glDeleteTextures(1, &t.texture.id);
+    t = RenderTarget{};
+  }
+
+  // The target a texture name shows: made, see-through, at the name's size when nothing drew
+  // into it yet.
+  RenderTarget& RenderTargetFor(const std::string& id) {
+    RenderTextureSpec spec = RenderTextureSpec::Parse(id);
+    auto it = renderTargets.find(spec.key);
+    if (it != renderTargets.end()) return it->second;
+    return MakeRenderTarget(spec);
+  }
+
+  // The target at the size a camera asks for, made again when the size changed.
+  RenderTarget& RenderTargetSized(const RenderTextureSpec& spec) {
+    auto it = renderTargets.find(spec.key);
+    if (it != renderTargets.end() && it->second.texture.width == spec.width &&
+        it->second.texture.height == spec.height)
+      return it->second;
+    return MakeRenderTarget(spec);
+  }
+
+  RenderTarget& MakeRenderTarget(const RenderTextureSpec& spec) {
+    RenderTarget& t = renderTargets[spec.key];
+    ReleaseRenderTarget(t);
+    // Called in the middle of a pass too (an Image met before its camera): whatever is bound
+    // is put back.
+    GLint boundFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFbo);
+    t.texture.width = spec.width;
+    t.texture.height = spec.height;
+    std::vector<std::uint8_t> clear(static_cast<std::size_t>(spec.width) * spec.height * 4, 0);
+    glGenTextures(1, &t.texture.id);
+    glBindTexture(GL_TEXTURE_2D, t.texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, spec.width, spec.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, spec.width, spec.height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFbo));
+    if (!t.complete)
+      WarnOnce("The render texture " + spec.key + " cannot be drawn into here; it stays empty");
+    return t;
   }
 
   const MaterialDesc& Material(const std::string& id) {
@@ -730,10 +803,21 @@ struct Renderer::Impl {
     glUniform3f(lit["uEmission"], item.emission.r, item.emission.g, item.emission.b);
     glUniform1f(lit["uGloss"], item.gloss);
     glUniform1i(lit["uUnlit"], item.unlit ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture->id : 0);
+    bool feedback = item.texture && item.texture == drawingInto;
+    glBindTexture(GL_TEXTURE_2D, item.texture && !feedback ? item.texture->id : 0);
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats.meshesDrawn;
+  }
+
+  void DrawIntoTexture(const Camera& cam, const SceneLists& lists, bool shadows,
+                       const Matrix4& shadowMatrix) {
+    RenderTarget& t = RenderTargetSized(RenderTextureSpec::Parse(cam.targetTexture.id));
+    if (!t.complete) return;
+    ++stats.textureCameras;
+    drawingInto = &t.texture;
+    DrawCamera(cam, lists, t.fbo, t.texture.width, t.texture.height, shadows, shadowMatrix);
+    drawingInto = nullptr;
   }
 
   void RenderScene(Engine& engine) {
@@ -759,14 +843,20 @@ struct Renderer::Impl {
         sun = l;
         break;
       }
+    std::vector<const Camera*> onScreen, intoTextures;
+    for (const Camera* cam : lists.cameras)
+      (cam->rendersToTexture() ? intoTextures : onScreen).push_back(cam);
     bool shadows = quality.shadows && sun && !lists.cameras.empty() && EnsureShadowMap();
     Matrix4 shadowMatrix(1.0f);
     if (shadows) {
       const Camera* main = Camera::main();
-      shadowMatrix = ShadowMatrix(*sun, main ? main : lists.cameras.back());
+      if (!main) main = onScreen.empty() ? lists.cameras.back() : onScreen.back();
+      shadowMatrix = ShadowMatrix(*sun, main);
       DrawShadows(lists, shadowMatrix);
     }
-    for (const Camera* cam : lists.cameras)
+    // Pictures first, so that the screen's cameras and the 2D pass show this frame's.
+    for (const Camera* cam : intoTextures) DrawIntoTexture(*cam, lists, shadows, shadowMatrix);
+    for (const Camera* cam : onScreen)
       DrawCamera(*cam, lists, target, tw, th, shadows, shadowMatrix);
 
     if (sceneFbo) {

@@ -25,7 +25,7 @@ class Renderer {
   void SetQuality(int level);
   const QualitySettings& quality() const;
 
-  // The 3D views, by camera depth.
+  // The 3D views, by camera depth: first those into render textures, then the screen's.
   void RenderScene(Engine& engine);
   // Over them: widgets in scene order, then the last GUI pass exactly as recorded.
   void RenderOverlay(Engine& engine);
@@ -33,7 +33,8 @@ class Renderer {
   bool ReadPixels(Bitmap& out);
 
   struct Stats {
-    int cameras = 0;
+    int cameras = 0;         // views drawn, into textures included
+    int textureCameras = 0;  // of them, those drawn into a render texture
     int meshesDrawn = 0;
     int meshesCulled = 0;  // past the draw distance
     int overlayDraws = 0;

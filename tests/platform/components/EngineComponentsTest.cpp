@@ -31,7 +31,7 @@ const Registered kRegistered[] = {
     {"TextMesh", {"text", "color", "size"}},
     {"Camera",
      {"fieldOfView", "nearClip", "farClip", "depth", "orthographic", "orthographicSize",
-      "clearColor"}},
+      "clearColor", "targetTexture"}},
     {"AudioListener", {}},
     {"Light", {"type", "color", "intensity", "range"}},
     {"MeshRenderer", {"mesh", "materials"}},
