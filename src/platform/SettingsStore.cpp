@@ -124,7 +124,8 @@ bool SettingsStore::Attach(Entries* into, StoreError* error, bool* restored) {
     StoreProblem problem = Diagnose(connection->sharedMemoryError());
     // A disk too full for that small file is too full to save on: one line says both.
     if (problem.cause() == Cause::NoSpace)
-      Failed(problem, "the saved game is read, and open for this program alone");
+      Failed(problem, "playing on with the " + Keys(into->size()) + " read from " + path_ +
+                          ", which is open for this program alone");
     else
       Log::Warning("settings store: the shared-memory file beside " + path_ + " cannot be used (" +
                    problem.text() + "); the saved game is open for this program alone");
