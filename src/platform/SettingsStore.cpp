@@ -126,7 +126,7 @@ bool SettingsStore::Attach(Entries* into, StoreError* error, bool* restored) {
     if (problem.cause() == Cause::NoSpace)
       Failed(problem, "playing on with the " + Keys(into->size()) + " read from " + path_ +
                           ", which is open for this program alone");
-    else
+    else if (noted_.insert(problem.cause()).second)
       Log::Warning("settings store: the shared-memory file beside " + path_ + " cannot be used (" +
                    problem.text() + "); the saved game is open for this program alone");
   }
@@ -154,9 +154,9 @@ bool SettingsStore::PrepareFiles(bool* restored, StoreError* error) {
 // The good copy is taken only from a store that opened and checked cleanly, and never from one
 // that holds less than the copy does.
 void SettingsStore::KeepGoodCopy() {
+  if (entries_.empty()) return;
   std::string good = path_ + ".good";
   int copyKeys = StoreFiles::GoodCopyKeys(path_, options_.vfs);
-  if (entries_.empty()) return;
   if (static_cast<int>(entries_.size()) < copyKeys) {
     Log::Warning("settings store: " + path_ + " holds " + Keys(entries_.size()) +
                  ", fewer than the " + std::to_string(copyKeys) + " in " + good + "; " + good +
@@ -171,7 +171,9 @@ void SettingsStore::KeepGoodCopy() {
     Failed(problem, "playing on with the " + Keys(entries_.size()) + " read from " + path_);
     return;
   }
-  Log::Warning("settings store: could not refresh " + good + ": " + error.message);
+  // A cause the log has named already (a read-only folder) needs no second line.
+  if (noted_.insert(problem.cause()).second)
+    Log::Warning("settings store: could not refresh " + good + ": " + problem.text());
 }
 
 // Opens the file again after saving failed for a reason the open connection could not get

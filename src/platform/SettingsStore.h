@@ -109,6 +109,8 @@ class SettingsStore {
   // While saving fails: why, the causes already told in the log, and when to try again.
   StoreProblem problem_;
   std::set<StoreProblem::Cause> told_;
+  // The causes named in a line about the files that did not stop saving.
+  std::set<StoreProblem::Cause> noted_;
   int failures_ = 0;
   std::chrono::steady_clock::time_point nextTry_{};
 };

@@ -198,6 +198,18 @@ TEST(StoreFaults, TheGameStartsWithThePlayersProgressAndSavesOnceItCan) {
        },
        F::kNone, false, LogLevel::Error, "saves.db is a folder",
        [](const TempFolder& f) { fs::remove(f.File()); }, ExpectFolderInPlace},
+      // What the player played with lands even when the files it was read from are gone.
+      {"a folder in the way, then the good copy lost",
+       [](const TempFolder& f) {
+         fs::remove(f.File());
+         fs::create_directory(f.File());
+       },
+       F::kNone, false, LogLevel::Error, "saves.db is a folder",
+       [](const TempFolder& f) {
+         fs::remove(f.File());
+         fs::remove(f.File() + ".good");
+       },
+       nullptr},
       {"read-only folder", nullptr, F::kReadOnlyFolder, false, LogLevel::Error, "the data folder",
        nullptr, nullptr},
       {"read-only mount", nullptr, F::kReadOnlyFolder | F::kReadOnlyFiles, false, LogLevel::Error,
@@ -265,6 +277,47 @@ TEST(StoreFaults, TheGameStartsWithThePlayersProgressAndSavesOnceItCan) {
     EXPECT_EQ(reopened->Dump().size(), static_cast<std::size_t>(kSavedKeys + 1));
     EXPECT_FALSE(AnyFileLike(folder, "saves.db.corrupt-"));
   }
+}
+
+// A run killed before its last commits reached the file leaves them in the log; in a folder
+// that has since become read-only the shared-memory file cannot be made, and the store does
+// without it rather than without the log.
+TEST(StoreFaults, AKilledRunsLogInAReadOnlyFolderIsReadAndSavedTo) {
+  TempFolder folder;
+  MakeSavedGame(folder);
+  TempFolder snapshot;
+  {
+    auto store = SettingsStore::Open(folder.File());
+    ASSERT_NE(store, nullptr);
+    store->SetInt("lastRace", 7);
+    ASSERT_TRUE(store->Commit());
+    for (const char* file : {"saves.db", "saves.db-wal"})
+      fs::copy_file(folder / file, snapshot / file);
+  }
+  for (const char* file : {"saves.db", "saves.db-wal"})
+    fs::copy_file(snapshot / file, folder / file, fs::copy_options::overwrite_existing);
+  ASSERT_FALSE(fs::exists(folder.File() + "-shm"));
+
+  FakeClock clock;
+  std::size_t mark = Log::NextLineNumber();
+  ScopedFaults faults(folder.str(), FaultVfs::kReadOnlyFolder);
+  auto store = SettingsStore::Open(folder.File(), Through(clock));
+  ASSERT_NE(store, nullptr);
+  ExpectSavedGame(*store);
+  EXPECT_EQ(store->GetInt("lastRace"), 7);
+  std::vector<LogLine> said = Complaints(mark);
+  ASSERT_EQ(said.size(), 1u) << Joined(said);
+  EXPECT_NE(said[0].text.find("shared-memory file"), std::string::npos) << said[0].text;
+  EXPECT_NE(said[0].text.find("is read-only"), std::string::npos) << said[0].text;
+  store->SetInt("won", 1);
+  EXPECT_TRUE(store->Commit());
+  EXPECT_TRUE(store->saveStatus().saving);
+  store.reset();
+  FaultVfs::Clear();
+  auto reopened = SettingsStore::Open(folder.File());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("lastRace"), 7);
+  EXPECT_EQ(reopened->GetInt("won"), 1);
 }
 
 TEST(StoreFaults, SavingWaitsWhileTheCauseLastsWithoutTryingAtEveryFrame) {
