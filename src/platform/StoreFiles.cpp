@@ -44,7 +44,8 @@ void MoveSidecars(const std::string& path, const std::string& aside) {
 
 bool StoreFiles::SetAsideForeignLog(const std::string& store, StoreError* error) {
   std::string why = WalFile::ForeignReason(store, StoreConnection::kApplicationId);
-  if (why.empty()) return true;
+  // A log some running program has open is its own to use, whatever it holds.
+  if (why.empty() || WalFile::InUse(store)) return true;
   std::string log = store + "-wal";
   std::string aside = AsidePathFor(log, "foreign");
   std::error_code ec;

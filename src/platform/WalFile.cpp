@@ -1,5 +1,8 @@
 #include "platform/WalFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -16,6 +19,11 @@ constexpr std::size_t kWalHeaderSize = 32;
 constexpr std::size_t kFrameHeaderSize = 24;
 constexpr std::uint32_t kWalMagic = 0x377f0682;  // the low bit picks the checksum byte order
 constexpr std::uint32_t kWalVersion = 3007000;
+// Where SQLite's Unix layer takes its locks: the byte every connection holds while it has the
+// shared-memory file open, and the range of the database file's own locks.
+constexpr off_t kShmOpenByte = 128;
+constexpr off_t kDbLocksStart = 0x40000000;
+constexpr off_t kDbLocksLength = 512;
 
 std::uint32_t BigEndian(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -122,6 +130,20 @@ std::optional<LogContents> ReadLog(const std::string& path) {
   return log;
 }
 
+// Whether a process other than this one holds a lock that overlaps the given bytes.
+bool LockedElsewhere(const std::string& path, off_t start, off_t length) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = start;
+  probe.l_len = length;
+  bool locked = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  close(fd);
+  return locked;
+}
+
 }  // namespace
 
 std::string WalFile::ForeignReason(const std::string& database, std::uint32_t applicationId) {
@@ -144,6 +166,11 @@ std::string WalFile::ForeignReason(const std::string& database, std::uint32_t ap
 bool WalFile::HasCommits(const std::string& database) {
   std::optional<LogContents> log = ReadLog(database + "-wal");
   return log && log->commits > 0;
+}
+
+bool WalFile::InUse(const std::string& database) {
+  return LockedElsewhere(database + "-shm", kShmOpenByte, 1) ||
+         LockedElsewhere(database, kDbLocksStart, kDbLocksLength);
 }
 
 }  // namespace cw

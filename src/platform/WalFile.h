@@ -20,6 +20,10 @@ class WalFile {
 
   // Whether the log beside `database` holds at least one committed transaction.
   static bool HasCommits(const std::string& database);
+
+  // Whether another process has `database` open (it holds one of SQLite's locks on the file or
+  // on its shared-memory file): a log in use is that process's own and is left alone.
+  static bool InUse(const std::string& database);
 };
 
 }  // namespace cw
