@@ -301,6 +301,10 @@ bool StoreConnection::UseWriteAheadLog(const std::string& name, StoreError* erro
     Log::Warning("settings store: " + name + " runs in journal mode " + mode + ", not wal");
   rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(error, ErrorOf(rc, "synchronous"));
+  // A statement's scratch space stays in memory: no temporary file to fail on a full disk, and
+  // no temporary page cache made and dropped by every commit.
+  rc = sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Fail(error, ErrorOf(rc, "temp store"));
   return true;
 }
 
