@@ -120,18 +120,20 @@ bool SettingsStore::Attach(Entries* into, StoreError* error, bool* restored) {
     connection = StoreConnection::OpenForWriting(path_, vfs, lockWaitMs_, into, error);
   }
   if (!connection) return false;
-  if (connection->mode() == StoreConnection::Mode::Exclusive) {
-    StoreProblem problem = Diagnose(connection->sharedMemoryError());
-    // A disk too full for that small file is too full to save on: one line says both.
-    if (problem.cause() == Cause::NoSpace)
-      Failed(problem, "playing on with the " + Keys(into->size()) + " read from " + path_ +
-                          ", which is open for this program alone");
-    else if (noted_.insert(problem.cause()).second)
-      Log::Warning("settings store: the shared-memory file beside " + path_ + " cannot be used (" +
-                   problem.text() + "); the saved game is open for this program alone");
-  }
+  if (connection->mode() == StoreConnection::Mode::Exclusive) NoteExclusive(*connection, *into);
   connection_ = std::move(connection);
   return true;
+}
+
+void SettingsStore::NoteExclusive(const StoreConnection& connection, const Entries& read) {
+  StoreProblem problem = Diagnose(connection.sharedMemoryError());
+  // A disk too full for that small file is too full to save on: one line says both.
+  if (problem.cause() == Cause::NoSpace)
+    Failed(problem, "playing on with the " + Keys(read.size()) + " read from " + path_ +
+                        ", which is open for this program alone");
+  else if (noted_.insert(problem.cause()).second)
+    Log::Warning("settings store: the shared-memory file beside " + path_ + " cannot be used (" +
+                 problem.text() + "); the saved game is open for this program alone");
 }
 
 bool SettingsStore::PrepareFiles(bool* restored, StoreError* error) {

@@ -93,6 +93,7 @@ class SettingsStore {
   void Start();
   bool Attach(Entries* into, StoreError* error, bool* restored);
   bool PrepareFiles(bool* restored, StoreError* error);
+  void NoteExclusive(const StoreConnection& connection, const Entries& read);
   void KeepGoodCopy();
   bool Reattach();
   void Failed(const StoreProblem& problem, const std::string& keeping);
