@@ -35,9 +35,11 @@ fail=0
 while IFS= read -r file; do
   [ -f "$file" ] || continue
   while IFS=: read -r line text; do
-    # The fuzz harnesses may write raw inputs with the libraries themselves (a database as
-    # another program would leave it); the game's code never may.
-    if [[ "$text" =~ $backend ]] && ! [[ "$file" == src/platform/*.cpp || "$file" == fuzz/* ]]; then
+    # The engine's own tests and the fuzz harnesses may use the libraries to act out the world
+    # around the engine (another program's connection to the saved game, a failing disk); the
+    # game's code and the game's tests never may.
+    if [[ "$text" =~ $backend ]] && ! [[ "$file" == src/platform/*.cpp || "$file" == fuzz/* ||
+      "$file" == tests/platform/* || "$file" == tests/support/* ]]; then
       echo "$file:$line: third-party header outside the engine's backends: $text"
       fail=1
     fi

@@ -56,18 +56,12 @@ std::unique_ptr<Presenter> OpenPresenter(const Options& options, bool* failed) {
   return presenter;
 }
 
+// The store says in one line what is wrong with the saved game and plays on with what it could
+// read; only a data folder that cannot be made at all leaves the run without a file.
 std::unique_ptr<SettingsStore> OpenStore(const Options& options) {
   std::string folder = DataFolder(options);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) Log::Error("the data folder '" + folder + "' couldn't be created: " + ec.message());
   std::unique_ptr<SettingsStore> store = SettingsStore::Open(SettingsStore::FileIn(folder));
-  if (!store) {
-    // Playing without saving beats not playing; the line says why progress will not last.
-    Log::Error("no settings store could be opened in '" + folder +
-               "'; this run's progress will not be saved");
-    store = SettingsStore::InMemory();
-  }
+  if (!store) store = SettingsStore::InMemory();
   return store;
 }
 

@@ -969,6 +969,10 @@ bool Driver::finished() const {
 std::string Driver::Handle(const std::string& line) {
   Answer answer = impl_->Execute(line);
   impl_->engine.CommitStore();
+  // While the saved game cannot be written, every answer says so, and why.
+  SettingsStore::SaveStatus saving = Prefs::Store().saveStatus();
+  if (!saving.saving)
+    answer["store"] = {{"saving", false}, {"cause", saving.cause}, {"unsaved", saving.unsaved}};
   // Text the game holds need not be valid UTF-8; the answer line must stay readable anyway.
   return answer.dump(-1, ' ', false, Answer::error_handler_t::replace);
 }

@@ -324,8 +324,7 @@ TEST(SettingsStoreOpen, ReturnsNullWithOneErrorWhenNoStoreCanBeOpened) {
   const Case cases[] = {
       {"parent is a file", [](const fs::path& f) { WriteBytes((f / "plain").string(), "x"); },
        "plain/saves.db", "plain"},
-      {"path is a folder", [](const fs::path& f) { fs::create_directories(f / "saves.db"); },
-       "saves.db", "saves.db"},
+      // A folder where the file should be is played around: StoreFaultsTest.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
