@@ -3,8 +3,11 @@
 #include "packages/track/TrackPackage.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/TypeRegistry.h"
+#include "race/AiCarReset.h"
 #include "race/CarCamera.h"
 #include "race/CarCheckpoint.h"
+#include "race/CarReset.h"
+#include "race/CarResetAndWrongWay.h"
 #include "race/CollectNos.h"
 #include "race/DriftCounter.h"
 #include "race/FreeDriveCars.h"
@@ -48,6 +51,9 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<RankedCars>("RankedCars");
     TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
     TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
+    TypeRegistry::Add<CarResetAndWrongWay>("CarResetAndWrongWay");
+    TypeRegistry::Add<AiCarReset>("AiCarReset");
+    TypeRegistry::Add<CarReset>("CarReset");
     return true;
   }();
   (void)registered;
