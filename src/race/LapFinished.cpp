@@ -3,7 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Label.h"
-#include "race/RaceFlowStandIn.h"
+#include "race/FinishStandIn.h"
 
 namespace cw {
 
@@ -32,7 +32,7 @@ void LapFinished::StartFinish() {
     Log::Error("LapFinished on " + gameObject()->name() + " has no FollowCam");
     return;
   }
-  auto* finish = FollowCam->GetComponent<RaceFlowStandIn>();
+  auto* finish = FollowCam->GetComponent<FinishStandIn>();
   if (!finish) {
     Log::Error("LapFinished: " + FollowCam->name() + " carries no finish sequence");
     return;

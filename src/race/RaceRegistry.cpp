@@ -4,14 +4,16 @@
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/TypeRegistry.h"
 #include "race/AiCarReset.h"
+#include "race/CarActivator.h"
 #include "race/CarCamera.h"
 #include "race/CarCheckpoint.h"
 #include "race/CarReset.h"
 #include "race/CarResetAndWrongWay.h"
 #include "race/CollectNos.h"
 #include "race/DriftCounter.h"
-#include "race/FreeDriveCars.h"
+#include "race/FinishStandIn.h"
 #include "race/GetSensorData.h"
+#include "race/InstructionCancel.h"
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
 #include "race/LapSound.h"
@@ -19,9 +21,9 @@
 #include "race/NosManager.h"
 #include "race/PositionDisplay.h"
 #include "race/RaceCarController.h"
-#include "race/RaceFlowStandIn.h"
 #include "race/RaceTimer.h"
 #include "race/RankedCars.h"
+#include "race/Starter1.h"
 #include "race/checkpoints.h"
 #include "state/StateRegistry.h"
 
@@ -49,11 +51,13 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<checkpoints>("checkpoints");
     TypeRegistry::Add<GetSensorData>("GetSensorData");
     TypeRegistry::Add<RankedCars>("RankedCars");
-    TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
-    TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
+    TypeRegistry::Add<CarActivator>("CarActivator");
+    TypeRegistry::Add<Starter1>("Starter1");
+    TypeRegistry::Add<InstructionCancel>("InstructionCancel");
     TypeRegistry::Add<CarResetAndWrongWay>("CarResetAndWrongWay");
     TypeRegistry::Add<AiCarReset>("AiCarReset");
     TypeRegistry::Add<CarReset>("CarReset");
+    TypeRegistry::Add<FinishStandIn>("FinishStandIn");
     return true;
   }();
   (void)registered;

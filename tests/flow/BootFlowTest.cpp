@@ -10,6 +10,7 @@
 #include "flow/TipsLoader.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/SceneLoader.h"
@@ -130,6 +131,16 @@ TEST_F(BootFlowTest, SessionFieldsSurviveSceneChanges) {
 
 TEST_F(BootFlowTest, LoadViaLoadingGoesThroughTheHub) {
   ASSERT_TRUE(engine.LoadSceneNow("Level"));
+  // The top bar, and the way out on it, come up with the race start's countdown: after the
+  // intro flight and, on a first race, the control instructions.
+  GameObject* topBar = engine.FindPath("Canvas/TopBar");
+  GameObject* instructions = engine.FindPath("Canvas/Instructions");
+  for (int frame = 0; frame < 1200 && !topBar->activeSelf(); ++frame) {
+    engine.Frame();
+    if (instructions->activeSelf()) {
+      EXPECT_TRUE(instructions->FindChild("Close")->GetComponent<Button>()->Click());
+    }
+  }
   ASSERT_TRUE(engine.FindPath("Canvas/TopBar/Exit")->GetComponent<Button>()->Click());
   EXPECT_EQ(LoadLevel::LevelName, "NewMenu");
   engine.Frame();

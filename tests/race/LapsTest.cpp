@@ -19,11 +19,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "race/CollectNos.h"
+#include "race/FinishStandIn.h"
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
 #include "race/LapSound.h"
 #include "race/NosManager.h"
-#include "race/RaceFlowStandIn.h"
 #include "race/RaceRegistry.h"
 #include "race/RaceTimer.h"
 #include "state/GameManager.h"
@@ -79,9 +79,7 @@ class LapsTest : public test_support::GameTest {
     timer = clock->AddComponent<RaceTimer>();
     timer->myTimerLabel = clock->AddComponent<Label>();
     GameObject* camera = engine.CreateObject("FollowCam");
-    auto* standIn = camera->AddComponent<RaceFlowStandIn>();
-    standIn->UITimer = timer;
-    standIn->delay = 1000.0f;  // the start it also stands in for is not under test
+    camera->AddComponent<FinishStandIn>()->UITimer = timer;
     finished = engine.CreateObject("LapFinished")->AddComponent<LapFinished>();
     finished->FollowCam = camera;
     finished->myLabel = lapLabel;
