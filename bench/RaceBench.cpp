@@ -14,11 +14,13 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"
+#include "state/ProgressKeys.h"
 
 namespace {
 
-// A whole headless two-lap race under the autopilot, from the scene load until both cars have
-// finished. The counter "realtime" is how many times faster than real time the race ran.
+// A whole headless two-lap race under the autopilot, from the scene load (intro flight and
+// countdown included) until both cars have finished. The counter "realtime" is how many times
+// faster than real time the race ran.
 void BM_HeadlessRace(benchmark::State& state, const char* scene) {
   cw::RegisterGameComponents();
   cw::SceneLoader loader({CW_BUILTIN_ASSETS});
@@ -30,6 +32,8 @@ void BM_HeadlessRace(benchmark::State& state, const char* scene) {
     cw::AIDriver::autopilot = true;
     std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
     cw::Prefs::Use(store.get());
+    // A later race: the instructions of a first one would hold the clock until closed.
+    cw::Prefs::SetString(cw::ProgressKeys::InstructionShown, cw::ProgressKeys::Done);
     cw::Engine engine;
     engine.SetSceneSource(&loader);
     cw::PhysicsWorld::Install(engine);

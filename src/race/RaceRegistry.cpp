@@ -4,13 +4,17 @@
 #include "packages/track/TrackPackage.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/TypeRegistry.h"
+#include "race/AiCarReset.h"
+#include "race/CarActivator.h"
 #include "race/CarCamera.h"
 #include "race/CarCheckpoint.h"
+#include "race/CarReset.h"
+#include "race/CarResetAndWrongWay.h"
 #include "race/CollectNos.h"
 #include "race/DriftCounter.h"
 #include "race/FinishGame.h"
-#include "race/FreeDriveCars.h"
 #include "race/GetSensorData.h"
+#include "race/InstructionCancel.h"
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
 #include "race/LapSound.h"
@@ -21,10 +25,10 @@
 #include "race/PauseButton.h"
 #include "race/PositionDisplay.h"
 #include "race/RaceCarController.h"
-#include "race/RaceFlowStandIn.h"
 #include "race/RaceTimer.h"
 #include "race/Radar.h"
 #include "race/RankedCars.h"
+#include "race/Starter1.h"
 #include "race/checkpoints.h"
 #include "state/StateRegistry.h"
 
@@ -53,12 +57,16 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<checkpoints>("checkpoints");
     TypeRegistry::Add<GetSensorData>("GetSensorData");
     TypeRegistry::Add<RankedCars>("RankedCars");
-    TypeRegistry::Add<RaceFlowStandIn>("RaceFlowStandIn");
-    TypeRegistry::Add<FreeDriveCars>("FreeDriveCars");
     TypeRegistry::Add<PauseButton>("PauseButton");
     TypeRegistry::Add<MissionGUI>("MissionGUI");
     TypeRegistry::Add<Radar>("Radar");
     TypeRegistry::Add<MiniMapCamera>("MiniMapCamera");
+    TypeRegistry::Add<CarActivator>("CarActivator");
+    TypeRegistry::Add<Starter1>("Starter1");
+    TypeRegistry::Add<InstructionCancel>("InstructionCancel");
+    TypeRegistry::Add<CarResetAndWrongWay>("CarResetAndWrongWay");
+    TypeRegistry::Add<AiCarReset>("AiCarReset");
+    TypeRegistry::Add<CarReset>("CarReset");
     return true;
   }();
   (void)registered;

@@ -25,8 +25,17 @@ using nlohmann::json;
 const char* kWhere =
     R"({"cmd":"get","path":"PlayerCars/Apollo","component":"Transform","field":"position"})";
 
+// The race start comes first: the intro flight, the control instructions of a first race
+// (closed with their button) and the countdown, until the intro camera has gone.
+const std::vector<std::string> kRaceStart = {
+    R"({"cmd":"until","path":"Canvas/Instructions","active":true,"timeout":10})",
+    R"({"cmd":"click","path":"Canvas/Instructions/Close"})",
+    R"({"cmd":"until","path":"IntroRig/IntroCamera","active":false,"timeout":10})",
+};
+
 std::vector<std::string> Script(const fs::path& shot) {
-  return {
+  std::vector<std::string> script = kRaceStart;
+  std::vector<std::string> drive = {
       R"({"cmd":"advance","seconds":2})",
       kWhere,
       // The keyboard: throttle for three seconds.
@@ -43,7 +52,12 @@ std::vector<std::string> Script(const fs::path& shot) {
       kWhere,
       R"({"cmd":"screenshot","file":")" + shot.string() + R"("})",
   };
+  script.insert(script.end(), drive.begin(), drive.end());
+  return script;
 }
+
+// Where the answers of the driving part begin.
+const std::size_t kDrive = kRaceStart.size();
 
 float Distance(const json& a, const json& b) {
   float dx = a["value"][0].get<float>() - b["value"][0].get<float>();
@@ -53,10 +67,12 @@ float Distance(const json& a, const json& b) {
 
 void ExpectDriven(const DriveRun& run, const char* mode) {
   ASSERT_EQ(run.exitCode, 0) << mode;
-  ASSERT_EQ(run.answers.size(), 13u) << mode;
-  json start = json::parse(run.answers[1]);
-  json afterKeys = json::parse(run.answers[5]);
-  json afterStick = json::parse(run.answers[11]);
+  ASSERT_EQ(run.answers.size(), kDrive + 13u) << mode;
+  for (std::size_t i = 0; i < kDrive; ++i)
+    EXPECT_TRUE(json::parse(run.answers[i])["ok"].get<bool>()) << mode << ": " << run.answers[i];
+  json start = json::parse(run.answers[kDrive + 1]);
+  json afterKeys = json::parse(run.answers[kDrive + 5]);
+  json afterStick = json::parse(run.answers[kDrive + 11]);
   EXPECT_GT(Distance(start, afterKeys), 5.0f) << mode << ": the keyboard drove nowhere";
   EXPECT_GT(Distance(afterKeys, afterStick), 5.0f) << mode << ": the axes drove nowhere";
 }
@@ -73,7 +89,8 @@ TEST(DriveLevel, APlayerDrivesTheTestTrackWithKeysAndAxes) {
   DriveRun shown = Drive(Script(windowed / "shot.png"), windowed.path(), "--seed 5 --scene Level");
   ExpectDriven(shown, "window");
   // The same inputs drive the car to the same place with or without the window.
-  for (std::size_t i : {1u, 5u, 11u}) EXPECT_EQ(shown.answers[i], unseen.answers[i]);
+  for (std::size_t i : {1u, 5u, 11u})
+    EXPECT_EQ(shown.answers[kDrive + i], unseen.answers[kDrive + i]);
 
   // The chase view puts the player's copper car low in the middle of the picture.
   std::ifstream in(windowed / "shot.png", std::ios::binary);

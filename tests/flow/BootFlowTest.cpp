@@ -10,6 +10,7 @@
 #include "flow/TipsLoader.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/SceneLoader.h"

@@ -28,6 +28,7 @@ namespace {
 using test_support::MessageProbe;
 
 constexpr double kGameTimeBound = 240.0;
+constexpr int kFrameBound = 60 * 600;
 
 // What a whole race left behind once the finish screen had been up for a while.
 struct Finish {
@@ -88,6 +89,7 @@ class RaceFinishTest : public test_support::GameTest,
     auto store = SettingsStore::InMemory();
     Prefs::Use(store.get());
     Prefs::SetInt(ProgressKeys::Mission, 2);
+    Prefs::SetString(ProgressKeys::InstructionShown, "Done");  // a later race: no help screen
     SceneLoader loader({CW_BUILTIN_ASSETS});
     Engine engine;
     engine.SetSceneSource(&loader);
@@ -112,7 +114,8 @@ class RaceFinishTest : public test_support::GameTest,
     }
     double closeAt = kGameTimeBound;
     bool started = false;
-    while (engine.time() < closeAt) {
+    // Bounded in frames too: a race that froze its clock must end the test, not hang it.
+    for (int frame = 0; engine.time() < closeAt && frame < kFrameBound; ++frame) {
       engine.Frame();
       if (timer->start && !started && slowRival)
         rival->GetComponent<RaceCarController>()->maxspeed *= 0.6f;

@@ -11,9 +11,10 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "race/RaceCarController.h"
-#include "race/RaceFlowStandIn.h"
+#include "state/ProgressKeys.h"
 #include "support/GameTest.h"
 #include "support/TestCar.h"
 
@@ -161,6 +162,7 @@ float Heading(const GameObject& car) {
 // player's car drives off turning right; let go, the wheel springs back and the car runs
 // straight on.
 TEST_F(TouchRaceTest, TheWheelOnTheScreenSteersThePlayersCar) {
+  Prefs::SetString(ProgressKeys::InstructionShown, "Done");  // a later race: no help screen
   ASSERT_TRUE(engine.LoadSceneNow("Track1"));
   GameObject* player = engine.FindWithTag("Player");
   auto* car = player->GetComponent<RaceCarController>();
@@ -168,7 +170,8 @@ TEST_F(TouchRaceTest, TheWheelOnTheScreenSteersThePlayersCar) {
   auto* gas = engine.FindPath("Canvas/Controls/Pedals/Gas")->GetComponent<TouchButton>();
   ASSERT_EQ(car->steeringWheel, wheel);
   ASSERT_EQ(car->gasPedal, gas);
-  engine.RunFor(engine.FindPath("Main Camera")->GetComponent<RaceFlowStandIn>()->delay + 0.1);
+  // Through the intro flight and the countdown to the go step.
+  for (int frame = 0; frame < 1200 && !car->canControl; ++frame) engine.Frame();
   ASSERT_TRUE(car->canControl);
 
   Rect w = wheel->screenRect();

@@ -9,26 +9,40 @@
 #include "platform/EngineComponents.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
+#include "platform/components/Animation.h"
+#include "platform/components/Camera.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "race/AiCarReset.h"
 #include "race/CarActivator.h"
 #include "race/CarCamera.h"
-#include "race/FreeDriveCars.h"
+#include "race/CarReset.h"
+#include "race/CarResetAndWrongWay.h"
+#include "race/InstructionCancel.h"
 #include "race/NosButton.h"
 #include "race/PauseButton.h"
 #include "race/RaceCarController.h"
-#include "race/RaceFlowStandIn.h"
 #include "race/RaceRegistry.h"
 #include "race/RaceTimer.h"
+#include "race/Starter1.h"
 #include "state/GameManager.h"
+#include "state/ProgressKeys.h"
 #include "support/GameTest.h"
 
 namespace cw {
 namespace {
+
+// Error lines logged from line `since` on.
+std::size_t ErrorsSince(std::size_t since) {
+  std::size_t errors = 0;
+  for (const LogLine& line : Log::Since(since)) errors += line.level == LogLevel::Error;
+  return errors;
+}
 
 class TrackScenesTest : public test_support::GameTest {
  protected:
@@ -40,6 +54,17 @@ class TrackScenesTest : public test_support::GameTest {
   void TearDown() override {
     CarActivator::PlayerIndex = 0;
     GameTest::TearDown();
+  }
+
+  // Runs frames until the condition holds or `seconds` of game clock have gone by.
+  template <class F>
+  bool RunUntil(F condition, double seconds) {
+    double until = engine.time() + seconds;
+    while (!condition()) {
+      if (engine.time() > until) return false;
+      engine.Frame();
+    }
+    return true;
   }
 
   RaceCarController* Car(const char* tag) {
@@ -57,11 +82,12 @@ class EveryTrackScene : public TrackScenesTest,
                         public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EveryTrackScene, HasBothCarsACameraAndTheRaceHud) {
+  Prefs::SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);
   std::size_t since = Log::NextLineNumber();
   std::string error;
   ASSERT_TRUE(engine.LoadSceneNow(GetParam(), &error)) << error;
   engine.Frame();
-  EXPECT_EQ(Log::Count("[error]", since), 0u);
+  EXPECT_EQ(ErrorsSince(since), 0u);
   EXPECT_EQ(engine.FindAllWithTag("Player").size(), 1u);
   EXPECT_EQ(engine.FindAllWithTag("Enemy").size(), 1u);
   ASSERT_NE(Car("Player"), nullptr);
@@ -71,6 +97,15 @@ TEST_P(EveryTrackScene, HasBothCarsACameraAndTheRaceHud) {
   GameObject* camera = engine.FindWithTag("MainCamera");
   ASSERT_NE(camera, nullptr);
   EXPECT_NE(camera->GetComponent<CarCamera>(), nullptr);
+
+  // The HUD comes up with the countdown's figure 1, after the intro flight.
+  GameObject* topBar = engine.FindPath("Canvas/TopBar");
+  GameObject* controls = engine.FindPath("Canvas/Controls");
+  EXPECT_FALSE(topBar->activeSelf());
+  EXPECT_FALSE(controls->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return topBar->activeSelf() && controls->activeSelf(); }, 15.0));
+  engine.Frame();
+  EXPECT_EQ(ErrorsSince(since), 0u);
 
   EXPECT_EQ(engine.FindPath("Canvas/TopBar/Lap")->GetComponent<Label>()->text, "1/2");
   EXPECT_EQ(engine.FindPath("Canvas/TopBar/Position")->GetComponent<Label>()->text, "1");
@@ -94,55 +129,146 @@ TEST_P(EveryTrackScene, HasBothCarsACameraAndTheRaceHud) {
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryTrackScene,
                          ::testing::Values("Track1", "NewLevel", "Dunes", "Level"));
 
-// ---- the test track's cars
+TEST_P(EveryTrackScene, StartsWithAnIntroFlightOverTheGridAndCarriesTheRecovery) {
+  Prefs::SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);
+  ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
+  engine.Frame();
 
-TEST_F(TrackScenesTest, TheTestTrackDrivesTheCarTheTestScreenChose) {
-  const char* names[] = {"Apollo", "C6 - GTR", "BMW G6", "Camaro", "McLaren", "Lamborghini"};
-  for (int index = 0; index < 6; ++index) {
-    CarActivator::PlayerIndex = index;
-    ASSERT_TRUE(engine.LoadSceneNow("Level"));
-    GameObject* holder = engine.FindPath("PlayerCars");
-    ASSERT_EQ(holder->childCount(), 6u);
-    for (int k = 0; k < 6; ++k) {
-      EXPECT_EQ(holder->child(k)->name(), names[k]);
-      EXPECT_EQ(holder->child(k)->activeSelf(), k == index) << names[k];
-    }
-    EXPECT_EQ(engine.FindWithTag("Player"), holder->child(index));
+  GameObject* intro = engine.FindPath("IntroRig/IntroCamera");
+  ASSERT_NE(intro, nullptr);
+  auto* starter = intro->GetComponent<Starter1>();
+  ASSERT_NE(starter, nullptr);
+  const AnimationClip* flight = intro->GetComponent<Animation>()->GetClip("CamAnim");
+  ASSERT_NE(flight, nullptr);
+  EXPECT_TRUE(intro->GetComponent<Animation>()->IsPlaying("CamAnim"));
+  EXPECT_GE(flight->length, 3.0f);
+  // The rival's first stuck check must find it already racing.
+  EXPECT_LT(flight->length + starter->countMax + 1, AiCarReset::kFirstCheck);
+  EXPECT_EQ(starter->myCam, intro->GetComponent<Camera>());
+  EXPECT_TRUE(starter->myCam->enabled());
+  EXPECT_EQ(Camera::main(), starter->myCam);
+
+  // The flight circles the grid: the rig stands between the two slots, facing the race.
+  Vector3 player = engine.FindPath("Track/Grid/Player")->transform().position();
+  Vector3 rival = engine.FindPath("Track/Grid/Rival")->transform().position();
+  const Transform& rig = engine.FindPath("IntroRig")->transform();
+  EXPECT_LT(glm::distance(rig.position(), (player + rival) * 0.5f), 0.05f);
+  EXPECT_GT(glm::dot(rig.forward(), engine.FindPath("Track/Grid/Player")->transform().forward()),
+            0.999f);
+
+  // The chase camera waits for the end of the flight.
+  GameObject* chase = engine.FindPath("Main Camera");
+  EXPECT_EQ(starter->FollowCamera, chase);
+  EXPECT_FALSE(chase->GetComponent<Camera>()->enabled());
+  EXPECT_FALSE(chase->GetComponent<CarCamera>()->enabled());
+  EXPECT_EQ(starter->UITimer, engine.FindPath("Canvas/TopBar/Clock")->GetComponent<RaceTimer>());
+  EXPECT_EQ(starter->UIContents, (std::vector<GameObject*>{engine.FindPath("Canvas/TopBar"),
+                                                           engine.FindPath("Canvas/Controls")}));
+  const char* figures[] = {"GO!", "1", "2", "3"};
+  ASSERT_EQ(starter->LabelsObjs.size(), static_cast<std::size_t>(starter->countMax + 1));
+  for (int k = 0; k <= starter->countMax; ++k) {
+    EXPECT_FALSE(starter->LabelsObjs[k]->activeSelf());
+    EXPECT_EQ(starter->LabelsObjs[k]->GetComponent<Label>()->text, figures[k]);
+  }
+  ASSERT_EQ(starter->InstructionMenu, engine.FindPath("Canvas/Instructions"));
+  EXPECT_FALSE(starter->InstructionMenu->activeSelf());
+  auto* close = engine.FindPath("Canvas/Instructions/Close")->GetComponent<InstructionCancel>();
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->AnimCam, intro);
+  EXPECT_EQ(close->InstructionManu, starter->InstructionMenu);
+
+  // Dune Sweep holds the cars behind a barrier across the road, between grid and line.
+  EXPECT_EQ(starter->hasCollider, std::string(GetParam()) == "Dunes");
+  if (starter->hasCollider) {
+    ASSERT_EQ(starter->StarterCollider, engine.FindPath("StartBarrier"));
+    EXPECT_TRUE(starter->StarterCollider->activeSelf());
+    Vector3 line = engine.FindPath("Track/WayPoint Container/Waypoint 0")->transform().position();
+    Vector3 barrier = starter->StarterCollider->transform().position();
+    Vector3 ahead = rig.forward();
+    EXPECT_GT(glm::dot(barrier - rig.position(), ahead), 2.5f);
+    EXPECT_GT(glm::dot(line - barrier, ahead), 2.5f);
+  }
+
+  // Recovery: the warning, the reset button, and both cars on the waypoint ring.
+  GameObject* warning = engine.FindPath("Canvas/WrongWay");
+  EXPECT_FALSE(warning->activeSelf());
+  EXPECT_EQ(warning->GetComponent<Label>()->text, "WRONG WAY");
+  auto* playerRecovery = engine.FindWithTag("Player")->GetComponent<CarResetAndWrongWay>();
+  ASSERT_NE(playerRecovery, nullptr);
+  EXPECT_EQ(playerRecovery->WrongWayHUD, warning);
+  ASSERT_GE(playerRecovery->waypoints.size(), 8u);
+  auto* rivalRecovery = engine.FindWithTag("Enemy")->GetComponent<AiCarReset>();
+  ASSERT_NE(rivalRecovery, nullptr);
+  EXPECT_EQ(rivalRecovery->waypoints, playerRecovery->waypoints);
+  GameObject* reset = engine.FindPath("Canvas/Controls/Reset");
+  ASSERT_NE(reset, nullptr);
+  EXPECT_NE(reset->GetComponent<CarReset>(), nullptr);
+  EXPECT_EQ(reset->GetComponent<Label>()->text, "Reset");
+}
+
+// The wrong-way test and the resets take the racing direction from the waypoints' forward.
+TEST_P(EveryTrackScene, WaypointsFaceTheRacingDirection) {
+  ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
+  engine.Frame();
+  const auto& ring = engine.FindWithTag("Player")->GetComponent<CarResetAndWrongWay>()->waypoints;
+  ASSERT_GE(ring.size(), 8u);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    Vector3 here = ring[i]->transform().position();
+    Vector3 next = ring[(i + 1) % ring.size()]->transform().position();
+    Vector3 along = glm::normalize(next - here);
+    EXPECT_GT(glm::dot(ring[i]->transform().forward(), along), 0.9f) << ring[i]->name();
   }
 }
 
-TEST_F(TrackScenesTest, AnIndexWithNoCarActivatesNoneAndSaysSo) {
-  GameObject* holder = engine.CreateObject("PlayerCars");
-  holder->SetActive(false);
-  auto* cars = holder->AddComponent<FreeDriveCars>();
-  GameObject* only = engine.CreateObject("Only", holder);
-  only->SetActive(false);
-  cars->Cars = {only};
-  CarActivator::PlayerIndex = 1;
-  std::size_t since = Log::NextLineNumber();
-  holder->SetActive(true);
-  EXPECT_FALSE(only->activeSelf());
-  EXPECT_EQ(Log::Count("FreeDriveCars on PlayerCars has no car 1", since), 1u);
+// ---- the car models
+
+TEST_P(EveryTrackScene, DrivesTheCarsTheMenusChose) {
+  const char* names[] = {"Apollo", "C6 - GTR", "BMW G6", "Camaro", "McLaren", "Lamborghini"};
+  GameManager::GameType = GameManager::kMission;
+  for (int index = 0; index < 6; ++index) {
+    CarActivator::PlayerIndex = index;
+    CarActivator::EnemyIndex = 5 - index;
+    ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
+    for (const char* side : {"PlayerCars", "RivalCars"}) {
+      GameObject* holder = engine.FindPath(side);
+      int chosen = side == std::string("PlayerCars") ? index : 5 - index;
+      ASSERT_EQ(holder->childCount(), 6u);
+      for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(holder->child(k)->name(), names[k]);
+        EXPECT_EQ(holder->child(k)->activeSelf(), k == chosen) << side << " " << names[k];
+      }
+    }
+    EXPECT_EQ(engine.FindWithTag("Player"), engine.FindPath("PlayerCars")->child(index));
+    EXPECT_EQ(engine.FindWithTag("Enemy"), engine.FindPath("RivalCars")->child(5 - index));
+  }
+  CarActivator::EnemyIndex = 0;
 }
 
-// ---- handing out control until the race start exists
+// ---- the race start on a real track
 
-TEST_F(TrackScenesTest, TheStandInHoldsTheCarsThenGivesControlAndStartsTheClock) {
+TEST_F(TrackScenesTest, TheStartHoldsTheCarsThroughIntroAndCountdownThenStartsTheClock) {
+  GameManager::GameType = GameManager::kMission;
+  Prefs::SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);
   ASSERT_TRUE(engine.LoadSceneNow("Track1"));
   RaceCarController* player = Car("Player");
   RaceCarController* rival = Car("Enemy");
   auto* timer = engine.FindPath("Canvas/TopBar/Clock")->GetComponent<RaceTimer>();
-  float delay = engine.FindPath("Main Camera")->GetComponent<RaceFlowStandIn>()->delay;
+  GameObject* intro = engine.FindPath("IntroRig/IntroCamera");
+  double go = intro->GetComponent<Animation>()->GetClip("CamAnim")->length +
+              intro->GetComponent<Starter1>()->countMax + 1;
   player->maxspeed = 171.0f;  // raised by upgrades after the car was created
-  engine.RunFor(delay - 0.1);
+  engine.RunFor(go - 0.1);
   EXPECT_FALSE(player->canControl);
   EXPECT_FALSE(rival->canControl);
   EXPECT_FALSE(timer->start);
+  EXPECT_NE(engine.FindPath("IntroRig/IntroCamera"), nullptr);
   engine.RunFor(0.2);
   EXPECT_TRUE(player->canControl);
   EXPECT_TRUE(rival->canControl);
   EXPECT_EQ(rival->maxspeed, 176.0f);
   EXPECT_TRUE(timer->start);
+  EXPECT_EQ(engine.FindPath("IntroRig/IntroCamera"), nullptr);
+  EXPECT_EQ(Camera::main(), engine.FindPath("Main Camera")->GetComponent<Camera>());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/components/AudioSource.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "race/CarActivator.h"
 #include "race/CollectNos.h"
@@ -35,7 +36,9 @@ namespace cw {
 namespace {
 
 // Two laps of every track, both cars driven by the computer, headless and in-process over the
-// built-in assets.
+// built-in assets. Each is the first race of a fresh installation: the intro flight, the
+// control instructions (closed with their button as soon as they are up) and the countdown
+// come before the start.
 constexpr double kGameTimeBound = 240.0;
 
 struct RaceLog {
@@ -48,6 +51,7 @@ struct RaceLog {
   double gameSeconds = 0.0;
   std::uint64_t finishFrame = 0;
   int playerPosition = -1;
+  int instructionScreens = 0;  // frames that showed the control instructions
 };
 
 class WholeRaceTest : public ::testing::TestWithParam<const char*> {
@@ -89,16 +93,27 @@ class WholeRaceTest : public ::testing::TestWithParam<const char*> {
     GameObject* lapObject = engine.FindPath("Canvas/TopBar/Lap");
     GameObject* sound = engine.FindPath("Lap Logic");
     GameObject* manager = engine.FindPath("NosManager");
-    if (!player || !rival || !lapObject || !sound || !manager) {
-      ADD_FAILURE() << scene << " lacks a car, the lap display, the lap logic or the nitro";
+    GameObject* instructions = engine.FindPath("Canvas/Instructions");
+    GameObject* close = engine.FindPath("Canvas/Instructions/Close");
+    if (!player || !rival || !lapObject || !sound || !manager || !instructions || !close) {
+      ADD_FAILURE() << scene
+                    << " lacks a car, the lap display, the lap logic, the nitro or the"
+                       " instructions";
       Prefs::Use(nullptr);
       return log;
     }
     const Label* lap = lapObject->GetComponent<Label>();
     const std::vector<GameObject*>& pickups = manager->GetComponent<NosManager>()->nosChilds;
     int framesIntoLapTwo = -1;
-    while (engine.time() < kGameTimeBound) {
+    // The clock stands still behind the instructions; the frame guard keeps a screen that
+    // does not close from holding the test for ever.
+    const std::uint64_t frameGuard = static_cast<std::uint64_t>(kGameTimeBound * 60.0) + 600;
+    while (engine.time() < kGameTimeBound && engine.frameCount() < frameGuard) {
       engine.Frame();
+      if (instructions->activeSelf()) {
+        ++log.instructionScreens;
+        EXPECT_TRUE(close->GetComponent<Button>()->Click());
+      }
       if (log.lapTexts.empty() || log.lapTexts.back() != lap->text)
         log.lapTexts.push_back(lap->text);
       if (lap->text == "1/2")
@@ -120,6 +135,7 @@ class WholeRaceTest : public ::testing::TestWithParam<const char*> {
       log.finalLapSounds += shot.clip.id == "audio/final-lap";
     EXPECT_FALSE(engine.FindPath("Canvas/TopBar/Clock")->GetComponent<RaceTimer>()->start);
     EXPECT_GT(Prefs::GetInt(ProgressKeys::MissionTime), 0);
+    EXPECT_EQ(Prefs::GetString(ProgressKeys::InstructionShown), ProgressKeys::Done);
     Prefs::Use(nullptr);
     return log;
   }
@@ -135,6 +151,7 @@ TEST_P(WholeRaceTest, BothCarsDriveTwoLapsAndTheRaceFollowsTheLapDisplay) {
   RecordProperty("wallSeconds", std::to_string(wall));
 
   EXPECT_EQ(log.lapTexts, (std::vector<std::string>{"1/2", "2/2", "Finished"}));
+  EXPECT_EQ(log.instructionScreens, 1);
   EXPECT_EQ(log.finalLapSounds, 1);
   EXPECT_TRUE(log.collectedOnLapOne);
   EXPECT_TRUE(log.allBackOnLapTwo);

@@ -1,0 +1,31 @@
+#include "race/InstructionCancel.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "state/MessageNames.h"
+#include "state/ProgressKeys.h"
+
+namespace cw {
+
+void InstructionCancel::Reflect(TypeBuilder<InstructionCancel>& t) {
+  t.Field("InstructionManu", &InstructionCancel::InstructionManu)
+      .Field("AnimCam", &InstructionCancel::AnimCam)
+      .Message(msg::OnClick, &InstructionCancel::OnClick);
+}
+
+void InstructionCancel::OnClick() {
+  Prefs::SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);
+  if (AnimCam) {
+    AnimCam->SendMessage(msg::StartAfterInstruction);
+  } else {
+    Log::Error("InstructionCancel on " + gameObject()->path() + " has no AnimCam");
+  }
+  if (InstructionManu) {
+    InstructionManu->SetActive(false);
+  } else {
+    Log::Error("InstructionCancel on " + gameObject()->path() + " has no InstructionManu");
+  }
+}
+
+}  // namespace cw

@@ -1,0 +1,191 @@
+#include "race/Starter1.h"
+
+#include <string>
+
+#include "packages/vehicle/ChaseCamera.h"
+#include "packages/vehicle/VehicleController.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/components/Animation.h"
+#include "platform/components/AudioListener.h"
+#include "platform/components/AudioSource.h"
+#include "platform/components/Camera.h"
+#include "platform/ui/Label.h"
+#include "race/RaceTimer.h"
+#include "state/GameManager.h"
+#include "state/MessageNames.h"
+#include "state/ProgressKeys.h"
+
+namespace cw {
+
+namespace {
+
+constexpr const char* kIntroClip = "CamAnim";
+
+}  // namespace
+
+void Starter1::Reflect(TypeBuilder<Starter1>& t) {
+  t.Field("countMax", &Starter1::countMax)
+      .Field("LabelsObjs", &Starter1::LabelsObjs)
+      .Field("Enemy", &Starter1::Enemy)
+      .Field("Player", &Starter1::Player)
+      .Field("FollowCamera", &Starter1::FollowCamera)
+      .Field("myCam", &Starter1::myCam)
+      .Field("UITimer", &Starter1::UITimer)
+      .Field("UIContents", &Starter1::UIContents)
+      .Field("InstructionMenu", &Starter1::InstructionMenu)
+      .Field("hasCollider", &Starter1::hasCollider)
+      .Field("StarterCollider", &Starter1::StarterCollider)
+      .Field("LabelText", &Starter1::LabelText)
+      .Message(msg::StartAfterInstruction, &Starter1::StartAfterInstruction);
+}
+
+void Starter1::Start() {
+  Player = GameObject::FindWithTag("Player");
+  if (!Player) Log::Error("Starter1 found no active car tagged Player to start");
+  if (!GameManager::IsTimeTrial()) {
+    Enemy = GameObject::FindWithTag("Enemy");
+    if (!Enemy && GameManager::IsContest())
+      Log::Error("Starter1 found no active car tagged Enemy to start");
+  }
+  StartRoutine(StartAnim());
+}
+
+// Leaving the track while the instruction screen holds the game (a scene load from outside)
+// must not leave the next scene frozen and silent.
+void Starter1::OnDestroy() {
+  if (!frozeGame_) return;
+  if (Engine* engine = gameObject()->engine()) engine->SetTimeScale(1.0f);
+  AudioSource::SetGlobalPause(false);
+  frozeGame_ = false;
+}
+
+Routine Starter1::StartAnim() {
+  if (GameManager::IsContest()) SendToCar(Enemy, msg::DisableControls);
+  SetFollowCamera(false);
+  SendToCar(Player, msg::DisableControls);
+  double intro = IntroLength();
+  co_await WaitForSeconds{intro};
+  ChaseCamera* chase = FollowCamera ? FollowCamera->GetComponent<ChaseCamera>() : nullptr;
+  if (chase) {
+    chase->SetEnabled(true);
+  } else {
+    Log::Error("Starter1 on " + gameObject()->path() + ": the FollowCamera has no car camera");
+  }
+  if (Prefs::HasKey(ProgressKeys::InstructionShown)) {
+    StartRoutine(StartRace());
+  } else {
+    ShowInstructionsAndStart();
+  }
+}
+
+Routine Starter1::StartRace() {
+  HandOverFromIntroCamera();
+  for (countDown = countMax; countDown >= 0; --countDown) {
+    ShowFigure();
+    co_await WaitForSeconds{1.0};
+    HideFigure();
+  }
+  Go();
+}
+
+void Starter1::ShowInstructionsAndStart() {
+  HandOverFromIntroCamera();
+  // Without the screen there would be nothing to close, and the game would stay frozen.
+  if (!InstructionMenu) {
+    Log::Error("Starter1 on " + gameObject()->path() + " has no InstructionMenu");
+    StartRoutine(StartRace());
+    return;
+  }
+  InstructionMenu->SetActive(true);
+  if (Engine* engine = gameObject()->engine()) engine->SetTimeScale(0.0f);
+  AudioSource::SetGlobalPause(true);
+  frozeGame_ = true;
+}
+
+Routine Starter1::StartAfterInstruction() {
+  if (Engine* engine = gameObject()->engine()) engine->SetTimeScale(1.0f);
+  AudioSource::SetGlobalPause(false);
+  frozeGame_ = false;
+  for (countDown = countMax; countDown >= 0; --countDown) {
+    ShowFigure();
+    co_await WaitForSeconds{1.0};
+    HideFigure();
+  }
+  Go();
+}
+
+float Starter1::IntroLength() {
+  auto* animation = GetComponent<Animation>();
+  const AnimationClip* clip = animation ? animation->GetClip(kIntroClip) : nullptr;
+  if (!clip) {
+    Log::Error("Starter1 on " + gameObject()->path() + " has no intro clip " + kIntroClip);
+    return 0.0f;
+  }
+  return clip->length;
+}
+
+void Starter1::SetFollowCamera(bool on) {
+  if (!FollowCamera) {
+    Log::Error("Starter1 on " + gameObject()->path() + " has no FollowCamera");
+    return;
+  }
+  if (auto* camera = FollowCamera->GetComponent<Camera>()) camera->SetEnabled(on);
+  if (auto* ears = FollowCamera->GetComponent<AudioListener>()) ears->SetEnabled(on);
+}
+
+void Starter1::HandOverFromIntroCamera() {
+  SetFollowCamera(true);
+  if (myCam) myCam->SetEnabled(false);
+  if (auto* ears = GetComponent<AudioListener>()) Destroy(ears);
+}
+
+GameObject* Starter1::Figure() const {
+  bool inRange = countDown >= 0 && countDown < static_cast<int>(LabelsObjs.size());
+  return inRange ? LabelsObjs[countDown] : nullptr;
+}
+
+void Starter1::ShowFigure() {
+  if (GameObject* figure = Figure()) {
+    figure->SetActive(true);
+  } else {
+    Log::Error("Starter1 on " + gameObject()->path() + " has no countdown figure " +
+               std::to_string(countDown));
+  }
+  if (countDown != 1) return;
+  for (GameObject* group : UIContents)
+    if (group) group->SetActive(true);
+}
+
+void Starter1::HideFigure() {
+  if (GameObject* figure = Figure()) figure->SetActive(false);
+}
+
+void Starter1::Go() {
+  if (GameManager::IsContest()) SendToCar(Enemy, msg::EnableControls);
+  if (Player) {
+    if (auto* controller = Player->GetComponent<VehicleController>()) controller->SetEnabled(true);
+  }
+  SendToCar(Player, msg::EnableControls);
+  if (hasCollider) {
+    if (StarterCollider) {
+      StarterCollider->SetActive(false);
+    } else {
+      Log::Error("Starter1 on " + gameObject()->path() + " has no StarterCollider");
+    }
+  }
+  if (UITimer) {
+    UITimer->StartNow();
+  } else {
+    Log::Error("Starter1 on " + gameObject()->path() + " has no UITimer");
+  }
+  Destroy(gameObject());
+}
+
+void Starter1::SendToCar(GameObject* car, const MessageName<void>& message) {
+  if (car) car->SendMessage(message);
+}
+
+}  // namespace cw
