@@ -533,6 +533,15 @@ struct Driver::Impl {
     return true;
   }
 
+  // Characters as a keyboard would type them: the focused text input takes them on the next
+  // frame, like text from the window.
+  bool Type(Fields& f, Answer&) {
+    std::string text;
+    if (!f.Get("text", &text)) return false;
+    engine.input().TypeText(text);
+    return true;
+  }
+
   bool Axis(Fields& f, Answer&) {
     std::string name;
     if (!f.Get("name", &name) || !f.Require("value")) return false;
@@ -900,6 +909,7 @@ const std::map<std::string, Driver::Impl::Command, std::less<>>& Driver::Impl::C
       {"pointer",
        {&Impl::Pointer, {R::Number("x", -far, far), R::Number("y", -far, far), R::Flag("down")}}},
       {"key", {&Impl::Key, {R::Text("name", name), R::Flag("down")}}},
+      {"type", {&Impl::Type, {R::Text("text", Limits::kMaxTextBytes)}}},
       {"axis", {&Impl::Axis, {R::Text("name", name), R::NumberOrNull("value", -far, far)}}},
       {"tilt",
        {&Impl::Tilt,

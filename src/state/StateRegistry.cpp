@@ -1,8 +1,17 @@
 #include "state/StateRegistry.h"
 
 #include "platform/EngineComponents.h"
+#include "platform/TypeRegistry.h"
+#include "state/AddScore.h"
+#include "state/CreditManager.h"
 #include "state/GameSounds.h"
 #include "state/GameTheme.h"
+#include "state/GetMoney.h"
+#include "state/GetName.h"
+#include "state/GetRank.h"
+#include "state/GetScore.h"
+#include "state/MoneyGUI.h"
+#include "state/SetName.h"
 
 namespace cw {
 
@@ -11,6 +20,14 @@ void RegisterStateComponents() {
     RegisterEngineComponents();
     GameTheme::Use();
     RegisterGameSounds();
+    TypeRegistry::Add<CreditManager>("CreditManager");
+    TypeRegistry::Add<GetMoney>("GetMoney");
+    TypeRegistry::Add<MoneyGUI>("MoneyGUI");
+    TypeRegistry::Add<GetName>("GetName");
+    TypeRegistry::Add<SetName>("SetName");
+    TypeRegistry::Add<GetRank>("GetRank");
+    TypeRegistry::Add<GetScore>("GetScore");
+    TypeRegistry::Add<AddScore>("AddScore");
     return true;
   }();
   (void)registered;

@@ -1,7 +1,9 @@
 #include "platform/ui/FloatingText.h"
 
 #include <string>
+#include <utility>
 
+#include "platform/Engine.h"
 #include "platform/EngineMessages.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -24,6 +26,25 @@ void FloatingText::AddFigure(int points) {
     return;
   }
   StyleLabel->text = std::to_string(TotalPoints);
+}
+
+void FloatingText::AddText(std::string text, Color color, float seconds) {
+  popped_ = std::move(text);
+  showing_ = seconds;
+  if (!StyleLabel) {
+    ReportMissing(*this, "StyleLabel to show its figures");
+    return;
+  }
+  StyleLabel->text = popped_;
+  StyleLabel->color = color;
+}
+
+void FloatingText::Update() {
+  if (showing_ <= 0.0f) return;
+  showing_ -= Time::deltaTime();
+  if (showing_ > 0.0f) return;
+  popped_.clear();
+  if (StyleLabel) StyleLabel->text.clear();
 }
 
 }  // namespace cw

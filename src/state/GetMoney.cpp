@@ -1,0 +1,41 @@
+#include "state/GetMoney.h"
+
+#include <charconv>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/Label.h"
+
+namespace cw {
+
+void GetMoney::Reflect(TypeBuilder<GetMoney>& t) {
+  t.Field("myPrice", &GetMoney::myPrice)
+      .Field("TotalMoney", &GetMoney::TotalMoney)
+      .Required()
+      .Field("NeedMore", &GetMoney::NeedMore);
+}
+
+std::string GetMoney::Message(std::int32_t balance) {
+  NeedMore = balance - myPrice;
+  if (NeedMore >= 0) return "You have enough coins to buy this car";
+  NeedMore = -NeedMore;
+  return "you need " + std::to_string(NeedMore) + " more coins to buy this car";
+}
+
+void GetMoney::Start() {
+  auto* own = GetComponent<Label>();
+  if (!own) return ReportMissing(*this, "Label of its own for the prompt");
+  if (!TotalMoney) return ReportMissing(*this, "TotalMoney");
+  const std::string& text = TotalMoney->text;
+  std::int32_t balance = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), balance);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    // A label that does not show a plain number leaves the prompt as the scene wrote it.
+    Log::Error("GetMoney on " + gameObject()->name() + ": the balance \"" + text +
+               "\" is not a number");
+    return;
+  }
+  own->text = Message(balance);
+}
+
+}  // namespace cw

@@ -1,0 +1,36 @@
+#include "state/SetName.h"
+
+#include "platform/EngineMessages.h"
+#include "platform/GameObject.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Label.h"
+#include "state/ProgressKeys.h"
+
+namespace cw {
+
+void SetName::Reflect(TypeBuilder<SetName>& t) {
+  t.Field("InputField", &SetName::InputField)
+      .Required()
+      .Field("warningText", &SetName::warningText)
+      .Field("MainButton", &SetName::MainButton)
+      .Field("WeekendUpdate", &SetName::WeekendUpdate)
+      .Field("BottomBar", &SetName::BottomBar)
+      .Field("ExitButton", &SetName::ExitButton)
+      .Field("SPecs", &SetName::SPecs)
+      .Field("NameMenu", &SetName::NameMenu)
+      .Message(msg::OnClick, &SetName::OnClick);
+}
+
+void SetName::OnClick() {
+  if (!InputField) return ReportMissing(*this, "InputField");
+  const std::string typed = InputField->text;
+  if (typed == kUntouched || typed.empty() || typed == warningText) {
+    InputField->text = warningText;
+    return;
+  }
+  Prefs::SetString(ProgressKeys::PlayerName, typed);
+  if (WeekendUpdate) WeekendUpdate->SetActive(true);
+  if (MainButton) MainButton->SetActive(false);
+}
+
+}  // namespace cw
