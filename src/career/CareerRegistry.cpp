@@ -8,6 +8,7 @@
 #include "career/MissionAnim.h"
 #include "career/MissionManager.h"
 #include "career/MissionRaceButton.h"
+#include "career/PlayingMarker.h"
 #include "career/myDragMission.h"
 #include "career/myMission.h"
 #include "platform/TypeRegistry.h"
@@ -28,6 +29,7 @@ void RegisterCareerComponents() {
     TypeRegistry::Add<CurrentMission>("CurrentMission");
     TypeRegistry::Add<MissionManager>("MissionManager");
     TypeRegistry::Add<MissionRaceButton>("MissionRaceButton");
+    TypeRegistry::Add<PlayingMarker>("PlayingMarker");
     return true;
   }();
   (void)registered;
