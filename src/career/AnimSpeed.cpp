@@ -1,5 +1,6 @@
 #include "career/AnimSpeed.h"
 
+#include "platform/GameObject.h"
 #include "platform/components/Animation.h"
 
 namespace cw {

@@ -1,5 +1,6 @@
 #include "career/MissionAnim.h"
 
+#include "platform/GameObject.h"
 #include "platform/components/Animation.h"
 
 namespace cw {
