@@ -44,5 +44,6 @@ CW_SCENE_BENCH(Track1);
 CW_SCENE_BENCH(NewLevel);
 CW_SCENE_BENCH(Dunes);
 CW_SCENE_BENCH(Level);
+CW_SCENE_BENCH(Career);
 
 }  // namespace

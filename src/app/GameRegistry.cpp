@@ -1,6 +1,7 @@
 #include "app/GameRegistry.h"
 
 #include "ads/AdsRegistry.h"
+#include "career/CareerRegistry.h"
 #include "flow/FlowRegistry.h"
 #include "race/RaceRegistry.h"
 
@@ -11,6 +12,7 @@ void RegisterGameComponents() {
   RegisterFlowComponents();
   RegisterRaceComponents();
   RegisterAdsComponents();
+  RegisterCareerComponents();
 }
 
 }  // namespace cw

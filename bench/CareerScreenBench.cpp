@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameRegistry.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+
+// A career half-way up its first two seasons: five rivals beaten, the sixth to beat.
+std::unique_ptr<cw::SettingsStore> MidCareer() {
+  std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
+  for (const char* rival : {"Rusty Pell", "Nell Sparks", "Dax Brenner", "Mira Kade", "Tobi Lark"})
+    store->SetString(rival, "Win");
+  store->SetInt("Mission", 5);
+  return store;
+}
+
+// Opening the career screen as the loading screen does: the scene file read and built, made
+// live (every mission button, drag mission and rival node reads the store and the current
+// mission chooses itself) and its first frame run. Goal: under one frame at 60 fps.
+void BM_OpenCareerScreen(benchmark::State& state) {
+  cw::RegisterGameComponents();
+  auto store = MidCareer();
+  cw::Prefs::Use(store.get());
+  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
+  for (auto _ : state) {
+    cw::Engine engine;
+    engine.SetSceneSource(&loader);
+    cw::PhysicsWorld::Install(engine);
+    std::string error;
+    if (!engine.LoadSceneNow("Career", &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    engine.Frame();
+  }
+  cw::Prefs::Use(nullptr);
+}
+BENCHMARK(BM_OpenCareerScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Showing the screen again (back from a race): the panel restarter recomputes the whole ladder.
+void BM_ReshowCareerLadder(benchmark::State& state) {
+  cw::RegisterGameComponents();
+  auto store = MidCareer();
+  cw::Prefs::Use(store.get());
+  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
+  cw::Engine engine;
+  engine.SetSceneSource(&loader);
+  cw::PhysicsWorld::Install(engine);
+  std::string error;
+  if (!engine.LoadSceneNow("Career", &error)) state.SkipWithError(error.c_str());
+  cw::GameObject* screen = engine.FindPath("Career");
+  for (auto _ : state) {
+    if (!screen) break;
+    screen->SetActive(false);
+    screen->SetActive(true);
+    engine.Frame();
+  }
+  cw::Prefs::Use(nullptr);
+}
+BENCHMARK(BM_ReshowCareerLadder)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "career/AnimSpeed.h"
+
+#include "platform/GameObject.h"
+#include "platform/components/Animation.h"
+
+namespace cw {
+
+void AnimSpeed::Reflect(TypeBuilder<AnimSpeed>& t) {
+  t.Field("Anim", &AnimSpeed::Anim)
+      .Field("Speed", &AnimSpeed::Speed)
+      .Field("isAvailable", &AnimSpeed::isAvailable);
+}
+
+void AnimSpeed::StartAnim() {
+  if (!isAvailable) return;
+  auto* animation = GetComponent<Animation>();
+  if (!animation) {
+    ReportMissing(*this, "Animation");
+    return;
+  }
+  if (AnimationState* state = animation->State(Anim)) state->speed = Speed;
+  animation->Play(Anim);
+}
+
+}  // namespace cw

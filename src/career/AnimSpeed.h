@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// The blink of a rival node on the ladder map: plays its clip only once the node is the rival
+// to beat.
+class AnimSpeed : public Component {
+ public:
+  std::string Anim;
+  float Speed = 1.0f;
+  bool isAvailable = false;
+
+  void StartAnim();
+
+  static void Reflect(TypeBuilder<AnimSpeed>& t);
+};
+
+}  // namespace cw

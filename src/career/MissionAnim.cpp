@@ -1,0 +1,22 @@
+#include "career/MissionAnim.h"
+
+#include "platform/GameObject.h"
+#include "platform/components/Animation.h"
+
+namespace cw {
+
+void MissionAnim::Reflect(TypeBuilder<MissionAnim>& t) {
+  t.Field("Anim", &MissionAnim::Anim).Field("Speed", &MissionAnim::Speed);
+}
+
+void MissionAnim::StartMissionAnim() {
+  auto* animation = GetComponent<Animation>();
+  if (!animation) {
+    ReportMissing(*this, "Animation");
+    return;
+  }
+  if (AnimationState* state = animation->State(Anim)) state->speed = Speed;
+  animation->Play(Anim);
+}
+
+}  // namespace cw

@@ -1,0 +1,19 @@
+#include "career/MissionManager.h"
+
+#include "platform/GameObject.h"
+
+namespace cw {
+
+void MissionManager::Reflect(TypeBuilder<MissionManager>& t) {
+  t.Field("MissionInUse", &MissionManager::MissionInUse);
+}
+
+void MissionManager::OnEnable() {
+  for (GameObject* panel : MissionInUse) {
+    if (!panel) continue;
+    panel->SetActive(false);
+    panel->SetActive(true);
+  }
+}
+
+}  // namespace cw

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// The mission list's race control: the chosen mission has already set up the session and the
+// track, so it only goes to the loading hub, which loads that track.
+class MissionRaceButton : public Component {
+ public:
+  void OnClick();
+
+  static void Reflect(TypeBuilder<MissionRaceButton>& t);
+};
+
+}  // namespace cw
