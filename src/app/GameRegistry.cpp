@@ -1,6 +1,7 @@
 #include "app/GameRegistry.h"
 
 #include "ads/AdsRegistry.h"
+#include "career/SeasonsRegistry.h"
 #include "flow/FlowRegistry.h"
 #include "race/RaceRegistry.h"
 
@@ -11,6 +12,7 @@ void RegisterGameComponents() {
   RegisterFlowComponents();
   RegisterRaceComponents();
   RegisterAdsComponents();
+  RegisterSeasonComponents();
 }
 
 }  // namespace cw
