@@ -12,6 +12,7 @@
 #include "career/SeasonLocked.h"
 #include "career/SetupMultiplayer.h"
 #include "career/ShowNextSeason.h"
+#include "career/StartChosenRace.h"
 #include "platform/TypeRegistry.h"
 #include "state/StateRegistry.h"
 
@@ -31,6 +32,7 @@ void RegisterSeasonComponents() {
     TypeRegistry::Add<GetPlayerName>("GetPlayerName");
     TypeRegistry::Add<EnemyPicLoader>("EnemyPicLoader");
     TypeRegistry::Add<LoadMultiplayer>("LoadMultiplayer");
+    TypeRegistry::Add<StartChosenRace>("StartChosenRace");
     AddAppsDriverCommand();
     return true;
   }();
