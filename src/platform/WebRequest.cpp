@@ -14,11 +14,6 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// A non-zero answer makes curl end the transfer: how Cancel reaches a request that waits.
-int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const WebRequest*>(self)->cancelled() ? 1 : 0;
-}
-
 }  // namespace
 
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
@@ -45,11 +40,22 @@ std::size_t WebRequest::OnBody(char*, std::size_t size, std::size_t count, void*
 
 void WebRequest::Run() {
   CURL* curl = curl_easy_init();
-  if (!curl) {
+  CURLM* multi = curl_multi_init();
+  if (!curl || !multi) {
     error_ = "the web request could not be set up";
-    done_.store(true);
-    return;
+  } else {
+    Configure(curl);
+    curl_multi_add_handle(multi, curl);
+    Perform(multi);
+    curl_multi_remove_handle(multi, curl);
   }
+  if (multi) curl_multi_cleanup(multi);
+  if (curl) curl_easy_cleanup(curl);
+  done_.store(true);
+}
+
+void WebRequest::Configure(void* handle) {
+  CURL* curl = static_cast<CURL*>(handle);
   auto timeoutMs = static_cast<long>(timeoutSeconds_ * 1000.0);
   curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -59,13 +65,30 @@ void WebRequest::Run() {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-  CURLcode result = curl_easy_perform(curl);
-  if (result != CURLE_OK) error_ = curl_easy_strerror(result);
-  curl_easy_cleanup(curl);
-  done_.store(true);
+}
+
+// Polls in short slices rather than blocking in curl, so a cancel ends the transfer within
+// one slice whatever stage it is in.
+void WebRequest::Perform(void* handle) {
+  CURLM* multi = static_cast<CURLM*>(handle);
+  constexpr int kSliceMs = 20;
+  int running = 1;
+  while (running > 0 && !cancelled_.load()) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      error_ = "the web request failed";
+      return;
+    }
+    if (running > 0) curl_multi_poll(multi, nullptr, 0, kSliceMs, nullptr);
+  }
+  if (cancelled_.load()) {
+    error_ = "cancelled";
+    return;
+  }
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK)
+      error_ = curl_easy_strerror(message->data.result);
+  }
 }
 
 }  // namespace cw

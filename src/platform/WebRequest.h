@@ -37,6 +37,9 @@ class WebRequest {
  private:
   WebRequest(std::string url, double timeoutSeconds);
   void Run();
+  // The curl handles stay out of this header: only the engine's sources see curl.
+  void Configure(void* easy);
+  void Perform(void* multi);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
 
   std::string url_;

@@ -120,7 +120,8 @@ TEST_F(WebRequestTest, CancellingEndsAWaitingRequestLongBeforeItsTimeOut) {
   while (!request->isDone() && Clock::now() - start < std::chrono::seconds(10))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(request->isDone());
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+  // The transfer is polled in short slices, so a cancel does not wait for curl's own cycle.
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
   EXPECT_EQ(request->bytesReceived(), 0u);
 }
 
@@ -131,7 +132,7 @@ TEST_F(WebRequestTest, DroppingARequestInFlightReturnsPromptly) {
     auto request = WebRequest::Get(server.url(), 30.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.1);
 }
 
 }  // namespace
