@@ -9,6 +9,7 @@
 #include "career/MissionManager.h"
 #include "career/MissionRaceButton.h"
 #include "career/PlayingMarker.h"
+#include "career/SeasonsRegistry.h"
 #include "career/myDragMission.h"
 #include "career/myMission.h"
 #include "platform/TypeRegistry.h"
@@ -19,6 +20,8 @@ namespace cw {
 void RegisterCareerComponents() {
   static const bool registered = [] {
     RegisterStateComponents();
+    // The season screens, quick races and versus panel register in a list of their own.
+    RegisterSeasonComponents();
     TypeRegistry::Add<myMission>("myMission");
     TypeRegistry::Add<myDragMission>("myDragMission");
     TypeRegistry::Add<EnableMissions>("EnableMissions");

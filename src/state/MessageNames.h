@@ -37,6 +37,9 @@ inline constexpr MessageName<int> myCondition{"myCondition"};  // 0 to 6
 inline constexpr MessageName<void> EvaluateMods{"EvaluateMods"};
 inline constexpr MessageName<int> ChangeColor{"ChangeColor"};  // the palette index
 inline constexpr MessageName<void> GoUp{"GoUp"};
+// The season carousel's arrows, passed on by OnClickMsg buttons.
+inline constexpr MessageName<void> NextSeason{"NextSeason"};
+inline constexpr MessageName<void> PreviousSeason{"PreviousSeason"};
 inline constexpr MessageName<void> HighVol{"HighVol"};
 inline constexpr MessageName<void> LowVol{"LowVol"};
 inline constexpr MessageName<void> CheckHigh{"CheckHigh"};

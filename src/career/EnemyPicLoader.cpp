@@ -1,0 +1,28 @@
+#include "career/EnemyPicLoader.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Image.h"
+
+namespace cw {
+
+void EnemyPicLoader::Reflect(TypeBuilder<EnemyPicLoader>& t) {
+  t.Field("Textures", &EnemyPicLoader::Textures);
+}
+
+void EnemyPicLoader::OnEnable() {
+  Image* image = GetComponent<Image>();
+  if (!image) {
+    ReportMissing(*this, "Image to show the picture on");
+    return;
+  }
+  std::int32_t index = EnemyIndex;
+  if (index < 0 || static_cast<std::size_t>(index) >= Textures.size()) {
+    ReportMissing(*this, "picture " + std::to_string(index) + " in Textures");
+    return;
+  }
+  image->texture = Textures[static_cast<std::size_t>(index)];
+}
+
+}  // namespace cw

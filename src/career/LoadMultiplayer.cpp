@@ -1,0 +1,30 @@
+#include "career/LoadMultiplayer.h"
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "state/GameManager.h"
+#include "state/HandOver.h"
+#include "state/MessageNames.h"
+
+namespace cw {
+
+void LoadMultiplayer::Reflect(TypeBuilder<LoadMultiplayer>& t) {
+  t.Field("LevelNames", &LoadMultiplayer::LevelNames)
+      .Field("MissionReward", &LoadMultiplayer::MissionReward)
+      .Message(msg::OnClick, &LoadMultiplayer::OnClick);
+}
+
+void LoadMultiplayer::OnClick() {
+  if (LevelNames.empty()) {
+    ReportMissing(*this, "LevelNames to draw from");
+    return;
+  }
+  // Experience, rival name and rival car stay as they were.
+  GameManager::GameType = GameManager::kMultiplayer;
+  GameManager::MissionPrize = MissionReward;
+  auto count = static_cast<int>(LevelNames.size());
+  HandOver::LevelName = LevelNames[static_cast<std::size_t>(Random::Range(0, count))];
+  SceneManager::LoadScene("Loading");
+}
+
+}  // namespace cw

@@ -1,0 +1,16 @@
+#include "career/SeasonsWiring.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+
+namespace cw {
+
+void SetPanelActive(const Component& owner, GameObject* panel, const char* field, bool active) {
+  if (panel)
+    panel->SetActive(active);
+  else
+    ReportMissing(owner, field);
+}
+
+}  // namespace cw

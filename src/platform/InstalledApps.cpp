@@ -1,0 +1,82 @@
+#include "platform/InstalledApps.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "platform/Engine.h"
+
+namespace cw {
+
+namespace {
+
+struct Record {
+  std::set<std::string> declared;
+  std::vector<std::string> probes;
+};
+
+Record& TheRecord() {
+  static Record record;
+  return record;
+}
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::vector<std::filesystem::path> ApplicationFolders() {
+  std::vector<std::filesystem::path> folders;
+  std::string home = Env("XDG_DATA_HOME");
+  if (home.empty() && !Env("HOME").empty()) home = Env("HOME") + "/.local/share";
+  if (!home.empty()) folders.emplace_back(std::filesystem::path(home) / "applications");
+  std::string dirs = Env("XDG_DATA_DIRS");
+  if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
+  std::stringstream list(dirs);
+  for (std::string dir; std::getline(list, dir, ':');)
+    if (!dir.empty()) folders.emplace_back(std::filesystem::path(dir) / "applications");
+  return folders;
+}
+
+bool LooksAtFolders() {
+  Engine* engine = Engine::Current();
+  return engine && !engine->options().headless;
+}
+
+}  // namespace
+
+bool InstalledApps::IsInstalled(const std::string& identifier) {
+  Record& record = TheRecord();
+  record.probes.push_back(identifier);
+  if (record.declared.count(identifier)) return true;
+  return LooksAtFolders() && HasDesktopEntry(identifier);
+}
+
+bool InstalledApps::HasDesktopEntry(const std::string& identifier) {
+  // An identifier with a path in it could name a file outside the folders.
+  if (identifier.empty() || identifier.find('/') != std::string::npos) return false;
+  for (const auto& folder : ApplicationFolders()) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder / (identifier + ".desktop"), error)) return true;
+  }
+  return false;
+}
+
+void InstalledApps::Declare(const std::string& identifier, bool installed) {
+  if (installed)
+    TheRecord().declared.insert(identifier);
+  else
+    TheRecord().declared.erase(identifier);
+}
+
+const std::vector<std::string>& InstalledApps::Probes() {
+  return TheRecord().probes;
+}
+
+void InstalledApps::Reset() {
+  TheRecord() = Record{};
+}
+
+}  // namespace cw

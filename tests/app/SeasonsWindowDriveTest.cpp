@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/DriveProgram.h"
+#include "support/LoopbackServer.h"
+#include "support/PngReader.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cw::test_support::Drive;
+using cw::test_support::LoopbackServer;
+using cw::test_support::TempFolder;
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// From the splash through the main menu's entries: the carousel flipped back to its last
+// season with the third track chosen, the locked season's app question, then the versus
+// panel probing a server on this machine until the race is armed.
+std::vector<std::string> Script(const fs::path& shots, const std::string& url) {
+  auto shot = [&](const char* name) {
+    return R"({"cmd":"screenshot","file":")" + (shots / name).string() + R"("})";
+  };
+  return {
+      R"({"cmd":"until","scene":"Splash","timeout":8})",
+      R"({"cmd":"advance","seconds":1.2})",
+      R"({"cmd":"click","path":"Canvas/Continue"})",
+      R"({"cmd":"until","scene":"NewMenu","timeout":5})",
+      R"({"cmd":"click","path":"Canvas/Entries/QuickRace"})",
+      R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Previous"})",
+      R"({"cmd":"tap","x":900,"y":394})",
+      shot("carousel.png"),
+      R"({"cmd":"get","path":"Canvas/QuickRace/Main/Carousel/Title","component":"Label","field":"text"})",
+      R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
+      R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Season5"})",
+      R"({"cmd":"click","path":"Canvas/QuickRace/Season5/Play"})",
+      R"({"cmd":"apps"})",
+      R"({"cmd":"click","path":"Canvas/QuickRace/Season5/Back"})",
+      R"({"cmd":"click","path":"Canvas/QuickRace/Main/Back"})",
+      R"({"cmd":"set","path":"Canvas/Versus","component":"SetupMultiplayer","field":"url","value":")" +
+          url + R"("})",
+      R"({"cmd":"click","path":"Canvas/Entries/Versus"})",
+      R"({"cmd":"until","path":"Canvas/Versus/RaceButton","active":true,"timeout":40})",
+      R"({"cmd":"step","frames":2})",
+      shot("versus.png"),
+      R"({"cmd":"static.get","name":"GameManager.GameType"})",
+      R"({"cmd":"quit"})",
+  };
+}
+
+// The share of light pixels (text) in a rectangle of a screenshot.
+double LightShare(const fs::path& png, int x0, int y0, int x1, int y1) {
+  std::ifstream in(png, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  std::string why;
+  auto image = cw::testpng::Decode(bytes, &why);
+  if (!image) {
+    ADD_FAILURE() << png << ": " << why;
+    return 0.0;
+  }
+  int light = 0, all = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x, ++all) {
+      cw::Color c = image->At(x, y);
+      if (c.r + c.g + c.b > 2.0f) ++light;
+    }
+  }
+  return all ? static_cast<double>(light) / all : 0.0;
+}
+
+TEST(SeasonsWindowDrive, TheCarouselAndTheVersusCardShowFromTheMenu) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
+  LoopbackServer server(LoopbackServer::Mode::Answer);
+  ASSERT_GT(server.port(), 0);
+  TempFolder data{"cw-seasons-window"};
+  auto run = Drive(Script(data.path(), server.url()), data.path(), "--seed 5");
+  ASSERT_EQ(run.exitCode, 0);
+  std::vector<nlohmann::json> answers;
+  for (const std::string& line : run.answers) {
+    answers.push_back(nlohmann::json::parse(line));
+    EXPECT_TRUE(answers.back()["ok"].get<bool>()) << line;
+  }
+  ASSERT_EQ(answers.size(), 22u);
+  EXPECT_EQ(answers[8]["value"], "Season 4");
+  EXPECT_EQ(answers[9]["value"], "Dunes");
+  EXPECT_EQ(answers[12]["probes"], nlohmann::json::array({"com.quillstone.copperwave7dunes"}));
+  EXPECT_EQ(answers[20]["value"], "Multiplayer");
+  EXPECT_GE(server.accepted(), 1);
+  // The season's title and the versus names are drawn where the screens put them.
+  EXPECT_GT(LightShare(data.path() / "carousel.png", 130, 500, 590, 540), 0.02);
+  EXPECT_GT(LightShare(data.path() / "versus.png", 110, 490, 510, 540), 0.02);
+  EXPECT_GT(LightShare(data.path() / "versus.png", 770, 490, 1170, 540), 0.02);
+}
+
+}  // namespace
