@@ -34,7 +34,7 @@ void RewardAdOffer::Reflect(TypeBuilder<RewardAdOffer>& t) {
 // The offer does not wait for the consent step: each load asks whether ads may be requested.
 void RewardAdOffer::Awake() {
   if (isTesting) RewardedID = TestID;
-  creditManager = GameObject::Find("CreditManager");
+  creditManager = gameObject()->engine()->Find("CreditManager");
   Load(&RewardAdOffer::OnRewardedAdLoaded);
 }
 
