@@ -2,6 +2,9 @@
 
 #include "ads/AdManager.h"
 #include "ads/AdsDriverCommand.h"
+#include "ads/AdsShow.h"
+#include "ads/ClosePopUp.h"
+#include "ads/RewardAdOffer.h"
 #include "packages/ads/AdsPackage.h"
 #include "platform/TypeRegistry.h"
 #include "state/StateRegistry.h"
@@ -13,6 +16,9 @@ void RegisterAdsComponents() {
     RegisterStateComponents();
     RegisterAdsPackage();
     TypeRegistry::Add<AdManager>("AdManager");
+    TypeRegistry::Add<RewardAdOffer>("RewardAdOffer");
+    TypeRegistry::Add<AdsShow>("AdsShow");
+    TypeRegistry::Add<ClosePopUp>("ClosePopUp");
     AddAdsDriverCommand();
     return true;
   }();

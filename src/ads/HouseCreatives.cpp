@@ -44,8 +44,8 @@ std::vector<HouseCreative> HouseCreatives() {
   credits.format = AdFormat::Rewarded;
   credits.background = Asset{"texture/gradient?from=night&to=copper&direction=vertical&size=128"};
   credits.image = Asset{"texture/icon/coin?color=1,0.84,0.36&size=256"};
-  credits.title = "Free credits";
-  credits.body = "Watch to the end and 20 credits go to your wallet.";
+  credits.title = "Free coins";
+  credits.body = "Watch to the end and 20 coins go to your wallet.";
   credits.textColor = kCream;
   credits.titleFontSize = 48;
   credits.bodyFontSize = 26;

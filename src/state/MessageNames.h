@@ -24,6 +24,12 @@ inline constexpr MessageName<void> Collided{"Collided"};  // no receiver in the 
 inline constexpr MessageName<void> ShowBanner{"ShowBanner"};
 inline constexpr MessageName<void> AddReward{"AddReward"};
 inline constexpr MessageName<void> LoadTestDrive{"LoadTestDrive"};  // no receiver in the game
+// Buttons of the reward offer reach these through OnClickMsg; AdsShow answers the last two
+// (and ShowBanner) by doing nothing.
+inline constexpr MessageName<void> ShowRewarded{"ShowRewarded"};
+inline constexpr MessageName<void> PlayTestDrive{"PlayTestDrive"};
+inline constexpr MessageName<void> ShowStartApp{"ShowStartApp"};
+inline constexpr MessageName<void> ShowAdRewarded{"ShowAdRewarded"};
 inline constexpr MessageName<void> fadeIn{"fadeIn"};
 inline constexpr MessageName<void> fadeOut{"fadeOut"};
 inline constexpr MessageName<void> LoadNow{"LoadNow"};

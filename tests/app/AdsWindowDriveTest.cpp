@@ -88,4 +88,44 @@ TEST(AdsWindowDrive, TheHouseCreativeCoversTheTrackOnlyWhenTheScriptAsksForIt) {
   }
 }
 
+bool Copper(cw::Color c) {
+  return c.r > 0.7f && c.g > 0.35f && c.g < 0.6f && c.b < 0.4f;
+}
+
+// From the splash to the menu, its free-coins entry, the offer, and the video it plays: each
+// step as a player's taps would go, with the house backend drawing the game's own video.
+std::vector<std::string> RewardOfferScript(const fs::path& offer, const fs::path& countdown) {
+  return {R"({"cmd":"ads","backend":"house"})",
+          R"({"cmd":"load","scene":"Splash"})",
+          R"({"cmd":"advance","seconds":1.1})",
+          R"({"cmd":"click","path":"Canvas/Continue"})",
+          R"({"cmd":"until","scene":"NewMenu","timeout":5})",
+          R"({"cmd":"step","frames":5})",
+          R"({"cmd":"click","path":"Canvas/Entries/FreeCoins"})",
+          R"({"cmd":"step","frames":2})",
+          R"({"cmd":"screenshot","file":")" + offer.string() + R"("})",
+          R"({"cmd":"click","path":"Canvas/VideoPopUp/Watch"})",
+          R"({"cmd":"step","frames":90})",
+          R"({"cmd":"screenshot","file":")" + countdown.string() + R"("})",
+          R"({"cmd":"ads"})"};
+}
+
+TEST(AdsWindowDrive, TheFreeCoinsOfferOpensFromTheMenuAndItsVideoCountsDown) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
+  TempFolder data{"cw-reward-window"};
+  fs::path offer = data / "offer.png";
+  fs::path countdown = data / "countdown.png";
+  auto run = Drive(RewardOfferScript(offer, countdown), data.path(), "--seed 5");
+  ASSERT_EQ(run.exitCode, 0);
+  for (const std::string& answer : run.answers)
+    EXPECT_EQ(nlohmann::json::parse(answer)["ok"], true) << answer;
+  EXPECT_EQ(nlohmann::json::parse(run.answers.back())["showing"], "rewarded");
+  // The offer: its copper "Watch video" button in the card; no countdown in the top corner.
+  EXPECT_GT(Share(offer, 400, 530, 620, 590, Copper), 0.5);
+  EXPECT_LT(Share(offer, 1080, 45, 1245, 80, Cream), 0.01);
+  // The video: "Reward in 4" in cream at the top right, over the whole menu.
+  EXPECT_GT(Share(countdown, 1080, 45, 1245, 80, Cream), 0.05);
+  EXPECT_LT(Share(countdown, 400, 530, 620, 590, Copper), 0.01);
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 
 namespace cw {
 
+// The rewarded ad unit the service publishes as a sample, for builds under test.
+inline constexpr const char* kSampleRewardedAdUnit = "sample-rewarded-test-unit";
+
 // The two full-screen formats the service serves.
 enum class AdFormat { Interstitial, Rewarded };
 
