@@ -22,7 +22,7 @@ class SetupMultiplayer : public Component {
   GameObject* ConnectingObj = nullptr;
   GameObject* Prompt = nullptr;
   GameObject* MainScreen = nullptr;
-  std::string url = "https://www.wikipedia.org/";
+  std::string url = "https://example.com/";
   GameObject* PlayerData = nullptr;
   GameObject* Searching = nullptr;
   GameObject* EnemyData = nullptr;
