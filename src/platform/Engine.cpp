@@ -203,6 +203,7 @@ void Engine::ReplaceScene(std::unique_ptr<SceneContents> contents) {
   std::vector<std::unique_ptr<GameObject>> staying;
   for (auto& r : roots_) (r->persistent_ ? staying : dying).push_back(std::move(r));
   roots_ = std::move(staying);
+  GameObject::StructureChanged();
   for (auto& r : dying) TearDown(*r);
   FreeObjects(std::move(dying));
   directLoad_.clear();
@@ -217,6 +218,7 @@ void Engine::ReplaceScene(std::unique_ptr<SceneContents> contents) {
     added.push_back(r.get());
     roots_.push_back(std::move(r));
   }
+  GameObject::StructureChanged();
   for (GameObject* r : added)
     if (r->activeSelf_ && !r->destroyPending_) Activate(*r);
   CommitStore();
@@ -234,6 +236,7 @@ GameObject* Engine::AddRoot(std::unique_ptr<GameObject> object) {
   raw->parent_ = nullptr;
   Attach(*raw);
   roots_.push_back(std::move(object));
+  GameObject::StructureChanged();
   if (raw->activeSelf_) Activate(*raw);
   return raw;
 }
@@ -241,6 +244,7 @@ GameObject* Engine::AddRoot(std::unique_ptr<GameObject> object) {
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
   object->destroyPending_ = true;
+  GameObject::StructureChanged();
   destroyQueue_.push_back(object);
 }
 
@@ -296,9 +300,15 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+  // Kept per tag until any object's tag, activity, place or life changes: a HUD that looks its
+  // cars up every frame walks a whole track's objects only when something changed.
+  std::uint64_t version = GameObject::StructureVersion();
+  auto it = tagFinds_.find(tag);
+  if (it != tagFinds_.end() && it->second.version == version) return it->second.objects;
   std::vector<GameObject*> out;
   FindAllActive(
       roots_, [&](const GameObject& o) { return o.tag() == tag; }, out);
+  tagFinds_[std::string(tag)] = TagFind{version, out};
   return out;
 }
 
@@ -437,6 +447,7 @@ void Engine::RunGui() {
 void Engine::TearDown(GameObject& object) {
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
+  GameObject::StructureChanged();
   for (GameObject* o : subtree) {
     o->destroyPending_ = true;
     for (const auto& c : o->components_) {
@@ -570,6 +581,7 @@ void Engine::FlushDestroys() {
       if (it == owner.end()) continue;
       freed.push_back(std::move(*it));
       owner.erase(it);
+      GameObject::StructureChanged();
     }
     FreeObjects(std::move(freed));
   }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -243,6 +244,11 @@ class Engine {
   const SceneSource* source_ = nullptr;
   std::string sceneName_;
   std::vector<std::unique_ptr<GameObject>> roots_;
+  struct TagFind {
+    std::uint64_t version = 0;
+    std::vector<GameObject*> objects;
+  };
+  mutable std::map<std::string, TagFind, std::less<>> tagFinds_;
   std::vector<std::unique_ptr<PendingLoad>> loads_;
   std::vector<std::unique_ptr<AsyncOperation>> operations_;
   std::unique_ptr<SceneContents> nextScene_;

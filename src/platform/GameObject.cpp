@@ -22,6 +22,7 @@ void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = value;
+  StructureChanged();
   if (!engine_ || destroyPending_) return;
   bool isActive = activeInHierarchy();
   if (!wasActive && isActive) engine_->Activate(*this);
@@ -44,6 +45,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   GameObject* raw = child.get();
   raw->parent_ = this;
   children_.push_back(std::move(child));
+  StructureChanged();
   if (engine_) {
     engine_->Attach(*raw);
     if (raw->activeInHierarchy()) engine_->Activate(*raw);
@@ -84,6 +86,7 @@ void GameObject::SetParent(GameObject* newParent) {
   } else {
     engine_->roots_.push_back(std::move(self));
   }
+  StructureChanged();
   transform_.SetPosition(worldPosition);
   transform_.SetRotation(worldRotation);
   bool isActive = activeInHierarchy();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +27,10 @@ class GameObject {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    StructureChanged();
+  }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -117,6 +123,13 @@ class GameObject {
   bool isPersistent() const;
 
   // Process-wide finds on the running engine's scene (active objects only).
+  // Grows whenever any object anywhere changes its tag, its activity, its place in a hierarchy
+  // or its life (added, destroyed): finds that depend only on those can be kept until then.
+  static std::uint64_t StructureVersion() {
+    return structureVersion_.load(std::memory_order_acquire);
+  }
+  static void StructureChanged() { structureVersion_.fetch_add(1, std::memory_order_acq_rel); }
+
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -131,6 +144,7 @@ class GameObject {
   }
 
   std::string name_;
+  static inline std::atomic<std::uint64_t> structureVersion_{1};
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   GameObject* parent_ = nullptr;
