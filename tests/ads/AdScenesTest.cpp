@@ -10,9 +10,11 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiInput.h"
 #include "state/MessageNames.h"
+#include "state/ProgressKeys.h"
 #include "support/GameTest.h"
 
 namespace cw {
@@ -63,6 +65,8 @@ TEST_F(AdScenesTest, EveryTrackAndTheMenuHaveTheInterstitialObjectReadyForShowBa
 TEST_F(AdScenesTest, TheMenusFreeCoinsEntryOpensTheOfferAndPlaysTheVideo) {
   AdService& ads = AdService::Install(std::make_unique<HeadlessAdBackend>());
   ads.AttachTo(engine);
+  // A returning player: the name is stored, so no name entry covers the menu.
+  Prefs::SetString(ProgressKeys::PlayerName, "Nova 9");
   ASSERT_TRUE(engine.LoadSceneNow("NewMenu"));
   GameObject* entry = engine.Find("Canvas/Entries/FreeCoins");
   ASSERT_NE(entry, nullptr);

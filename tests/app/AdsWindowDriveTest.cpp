@@ -25,12 +25,17 @@ bool HaveDisplay() {
   return display && *display;
 }
 
-// A race track, its interstitial asked for once the consent step has loaded one.
+// A race track, its interstitial asked for once the race is under way behind the car (the
+// intro flight's view of the white start line would read as the creative's title): a player
+// who has seen the instructions before, past the countdown's last figure.
 std::vector<std::string> ShowAdScript(const fs::path& shot, bool house) {
   std::vector<std::string> script;
   if (house) script.push_back(R"({"cmd":"ads","backend":"house"})");
   script.insert(script.end(),
-                {R"({"cmd":"load","scene":"Track1"})", R"({"cmd":"step","frames":10})",
+                {R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})",
+                 R"({"cmd":"load","scene":"Track1"})",
+                 R"({"cmd":"until","path":"Canvas/Countdown/Go","active":true,"timeout":15})",
+                 R"({"cmd":"until","path":"Canvas/Countdown/Go","active":false,"timeout":3})",
                  R"({"cmd":"send","path":"Interstitial Ad","message":"ShowBanner"})",
                  R"({"cmd":"step","frames":3})",
                  R"({"cmd":"screenshot","file":")" + shot.string() + R"("})", R"({"cmd":"ads"})"});
@@ -95,19 +100,17 @@ bool Copper(cw::Color c) {
 // From the splash to the menu, its free-coins entry, the offer, and the video it plays: each
 // step as a player's taps would go, with the house backend drawing the game's own video.
 std::vector<std::string> RewardOfferScript(const fs::path& offer, const fs::path& countdown) {
-  return {R"({"cmd":"ads","backend":"house"})",
-          R"({"cmd":"load","scene":"Splash"})",
-          R"({"cmd":"advance","seconds":1.1})",
-          R"({"cmd":"click","path":"Canvas/Continue"})",
+  return {R"({"cmd":"ads","backend":"house"})", R"({"cmd":"load","scene":"Splash"})",
+          R"({"cmd":"advance","seconds":1.1})", R"({"cmd":"click","path":"Canvas/Continue"})",
           R"({"cmd":"until","scene":"NewMenu","timeout":5})",
-          R"({"cmd":"step","frames":5})",
-          R"({"cmd":"click","path":"Canvas/Entries/FreeCoins"})",
+          // A fresh installation asks for a racing name first: the field, the name, OK.
+          R"({"cmd":"tap","x":640,"y":558})", R"({"cmd":"type","text":"Nova 9"})",
+          R"({"cmd":"step","frames":1})", R"({"cmd":"tap","x":640,"y":670})",
+          R"({"cmd":"step","frames":5})", R"({"cmd":"click","path":"Canvas/Entries/FreeCoins"})",
           R"({"cmd":"step","frames":2})",
           R"({"cmd":"screenshot","file":")" + offer.string() + R"("})",
-          R"({"cmd":"click","path":"Canvas/VideoPopUp/Watch"})",
-          R"({"cmd":"step","frames":90})",
-          R"({"cmd":"screenshot","file":")" + countdown.string() + R"("})",
-          R"({"cmd":"ads"})"};
+          R"({"cmd":"click","path":"Canvas/VideoPopUp/Watch"})", R"({"cmd":"step","frames":90})",
+          R"({"cmd":"screenshot","file":")" + countdown.string() + R"("})", R"({"cmd":"ads"})"};
 }
 
 TEST(AdsWindowDrive, TheFreeCoinsOfferOpensFromTheMenuAndItsVideoCountsDown) {
