@@ -204,7 +204,8 @@ def ladder_map():
                      obj("Reward", [label("0", [936, 660, 140, 36], 26, COPPER, "left")]),
                      obj("Race", [image("texture/panel?color=copper&radius=16&size=96",
                                         [1110, 666, 110, 70]), button([1110, 666, 110, 70]),
-                                  label("RACE", [1110, 666, 110, 70], 24, DARK)])],
+                                  label("RACE", [1110, 666, 110, 70], 24, DARK),
+                                  {"type": "RaceButton"}])],
                     active=False))
     return obj("Map", children=kids)
 
