@@ -170,7 +170,10 @@ TEST_F(TouchRaceTest, TheWheelOnTheScreenSteersThePlayersCar) {
   auto* gas = engine.FindPath("Canvas/Controls/Pedals/Gas")->GetComponent<TouchButton>();
   ASSERT_EQ(car->steeringWheel, wheel);
   ASSERT_EQ(car->gasPedal, gas);
-  // Through the intro flight and the countdown to the go step.
+  // Through the intro flight and the countdown to the go step. The car holds control until
+  // the start takes it on the first frame, so that frame runs before the wait.
+  engine.Frame();
+  ASSERT_FALSE(car->canControl) << "the start holds the car until the go step";
   for (int frame = 0; frame < 1200 && !car->canControl; ++frame) engine.Frame();
   ASSERT_TRUE(car->canControl);
 
