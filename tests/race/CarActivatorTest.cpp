@@ -95,7 +95,10 @@ TEST_F(CarActivatorTest, TheCarIsThereBeforeAnyStartLooksForIt) {
   SceneLoader loader{{}};
   std::string error;
   auto scene = loader.BuildFromText("Cars", R"({"objects": [
-    {"name": "Nitro", "components": [{"type": "NosButton"}]},
+    {"name": "Nitro",
+     "components": [{"type": "NosButton",
+                     "fillBar": {"ref": "Nitro/Bar", "component": "Sprite"}}],
+     "children": [{"name": "Bar", "components": [{"type": "Sprite"}]}]},
     {"name": "PlayerCars",
      "components": [{"type": "CarActivator",
                      "Cars": [{"ref": "PlayerCars/A"}, {"ref": "PlayerCars/B"}]}],

@@ -8,14 +8,17 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/components/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyBinding.h"
 #include "platform/ui/Label.h"
 #include "race/PauseButton.h"
+#include "race/RaceCarController.h"
 #include "race/RaceTimer.h"
 #include "state/GameManager.h"
+#include "state/ProgressKeys.h"
 #include "support/GameTest.h"
 #include "support/MessageProbe.h"
 
@@ -211,6 +214,7 @@ TEST_P(LeaveTheTrack, RestoresClockAndSoundAndGoesThroughLoading) {
   GameManager::GameType = GameManager::kMission;
   GameManager::EnemyName = "Razor";
   GameManager::MissionPrize = 700;
+  Prefs::SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);  // a later race
   std::string error;
   ASSERT_TRUE(engine.LoadSceneNow(c.track, &error)) << error;
   // A probe beside the scene's own AdManager counts the requests.
@@ -218,6 +222,11 @@ TEST_P(LeaveTheTrack, RestoresClockAndSoundAndGoesThroughLoading) {
   ASSERT_NE(adObject, nullptr);
   auto* ad = adObject->AddComponent<MessageProbe>();
   engine.Frame();
+  // The pause button comes up with the HUD during the countdown: pause a race in progress.
+  auto* car = engine.FindWithTag("Player")->GetComponent<RaceCarController>();
+  ASSERT_FALSE(car->canControl) << "the start holds the car until the go step";
+  for (int frame = 0; frame < 1200 && !car->canControl; ++frame) engine.Frame();
+  ASSERT_TRUE(car->canControl);
   ASSERT_TRUE(engine.FindPath("Canvas/TopBar/Pause")->GetComponent<Button>()->Click());
   EXPECT_EQ(ad->banners.size(), 1u);
   EXPECT_EQ(engine.timeScale(), 0.0f);

@@ -10,11 +10,14 @@
 #include "platform/Gui.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Label.h"
+#include "race/RaceCarController.h"
 #include "race/Radar.h"
 #include "state/GameManager.h"
+#include "state/ProgressKeys.h"
 #include "support/GameTest.h"
 
 namespace cw {
@@ -266,6 +269,16 @@ class RadarOnTrackTest : public RadarTest {
     RadarTest::SetUp();
     engine.SetSceneSource(&loader);
     PhysicsWorld::Install(engine);
+    Prefs::SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);  // a later race
+  }
+  // Through the intro flight and the countdown, until the player's car has control: the HUD
+  // the radar is part of comes up during the countdown.
+  void RunToTheGo() {
+    engine.Frame();
+    auto* car = engine.FindWithTag("Player")->GetComponent<RaceCarController>();
+    ASSERT_FALSE(car->canControl) << "the start holds the car until the go step";
+    for (int frame = 0; frame < 1200 && !car->canControl; ++frame) engine.Frame();
+    ASSERT_TRUE(car->canControl);
   }
   SceneLoader loader{{CW_BUILTIN_ASSETS}};
 };
@@ -274,7 +287,7 @@ TEST_F(RadarOnTrackTest, EveryTrackHasTheRadarBottomLeftAcrossAShareOfTheScreen)
   for (const char* scene : {"Track1", "NewLevel", "Dunes", "Level"}) {
     SCOPED_TRACE(scene);
     ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Frame();
+    ASSERT_NO_FATAL_FAILURE(RunToTheGo());
     GameObject* object = engine.FindPath("Canvas/TopBar/Radar");
     ASSERT_NE(object, nullptr);
     auto* radar = object->GetComponent<Radar>();
@@ -288,11 +301,15 @@ TEST_F(RadarOnTrackTest, EveryTrackHasTheRadarBottomLeftAcrossAShareOfTheScreen)
   }
 }
 
-// A time trial ranks the player alone: the rival that drives away ahead does not change the
-// "1", while the radar still dots it, for it is an active car tagged "Enemy".
+// A time trial ranks the player alone: a rival on the track that drives away ahead does not
+// change the "1", while the radar still dots it, for it is an active car tagged "Enemy".
 TEST_F(RadarOnTrackTest, InATimeTrialThePlayerAloneIsRankedAndLeads) {
   GameManager::GameType = GameManager::kTimeTrial;
   ASSERT_TRUE(engine.LoadSceneNow("Track1"));
+  // A time trial brings no rival of its own: one is put on the grid before anything starts.
+  ASSERT_NE(engine.FindPath("RivalCars/Apollo"), nullptr);
+  engine.FindPath("RivalCars/Apollo")->SetActive(true);
+  ASSERT_NO_FATAL_FAILURE(RunToTheGo());
   auto* tracker = engine.FindPath("RacePositions")->GetComponent<RaceTracker>();
   auto* position = engine.FindPath("Canvas/TopBar/Position")->GetComponent<Label>();
   auto* radar = engine.FindPath("Canvas/TopBar/Radar")->GetComponent<Radar>();

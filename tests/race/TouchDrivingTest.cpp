@@ -170,7 +170,10 @@ TEST_F(TouchRaceTest, TheWheelOnTheScreenSteersThePlayersCar) {
   auto* gas = engine.FindPath("Canvas/Controls/Pedals/Gas")->GetComponent<TouchButton>();
   ASSERT_EQ(car->steeringWheel, wheel);
   ASSERT_EQ(car->gasPedal, gas);
-  // Through the intro flight and the countdown to the go step.
+  // Through the intro flight and the countdown to the go step. The car holds control until
+  // the start takes it on the first frame, so that frame runs before the wait.
+  engine.Frame();
+  ASSERT_FALSE(car->canControl) << "the start holds the car until the go step";
   for (int frame = 0; frame < 1200 && !car->canControl; ++frame) engine.Frame();
   ASSERT_TRUE(car->canControl);
 
@@ -187,7 +190,8 @@ TEST_F(TouchRaceTest, TheWheelOnTheScreenSteersThePlayersCar) {
   EXPECT_NEAR(wheel->value, 0.5f, 1e-3f);
   engine.input().SetTouches(
       {Finger(1, onGas, Phase::Stationary), Finger(2, hub + Vector2(0, r), Phase::Stationary)});
-  engine.RunFor(2.0);
+  // From the grid a right turn meets the barrier after some 1.8 s: look before it does.
+  engine.RunFor(1.5);
   EXPECT_NEAR(car->steerInput, 0.5f, 1e-3f);
   EXPECT_EQ(car->gasInput, 1.0f);
   EXPECT_GT(car->speed(), 20.0f);
