@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/CountingIterator.h"
 #include "platform/FieldJson.h"
 #include "platform/GameObject.h"
 #include "platform/Limits.h"
@@ -47,35 +48,6 @@ struct Document {
     auto it = lines.find(&value);
     return it == lines.end() ? 0 : it->second;
   }
-};
-
-// Hands characters to the parser one at a time and leaves behind how far it has read, so the
-// SAX events below know where in the text they stand.
-class CountingIterator {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  CountingIterator(const char* at, const char** cursor) : at_(at), cursor_(cursor) {}
-  reference operator*() const { return *at_; }
-  CountingIterator& operator++() {
-    *cursor_ = ++at_;
-    return *this;
-  }
-  CountingIterator operator++(int) {
-    CountingIterator before = *this;
-    ++*this;
-    return before;
-  }
-  bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-  bool operator!=(const CountingIterator& other) const { return at_ != other.at_; }
-
- private:
-  const char* at_;
-  const char** cursor_;
 };
 
 // Builds the same tree nlohmann's own parser would, recording lines on the way. Addresses are

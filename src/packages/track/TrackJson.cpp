@@ -7,41 +7,13 @@
 #include <vector>
 
 #include "packages/track/TrackLimits.h"
+#include "platform/CountingIterator.h"
 
 namespace cw {
 
 using nlohmann::json;
 
 namespace {
-
-// Hands characters to the parser one at a time and leaves behind how far it has read, so the
-// events below know where in the text they stand.
-class CountingIterator {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  CountingIterator(const char* at, const char** cursor) : at_(at), cursor_(cursor) {}
-  reference operator*() const { return *at_; }
-  CountingIterator& operator++() {
-    *cursor_ = ++at_;
-    return *this;
-  }
-  CountingIterator operator++(int) {
-    CountingIterator before = *this;
-    ++*this;
-    return before;
-  }
-  bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-  bool operator!=(const CountingIterator& other) const { return at_ != other.at_; }
-
- private:
-  const char* at_;
-  const char** cursor_;
-};
 
 // nlohmann's text carries its own "[json.exception...] parse error at line L, column C: "
 // prefix; the error states the place its own way.
