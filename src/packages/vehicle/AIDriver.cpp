@@ -136,20 +136,35 @@ Vector3 AIDriver::SteerTarget(Vector3 position) const {
   return from;
 }
 
+Vector3 AIDriver::StepPosition(int index) const {
+  int n = static_cast<int>(waypoints.size());
+  auto i = static_cast<std::size_t>(((index % n) + n) % n);
+  if (stepRead_[i] != step_) {
+    stepPositions_[i] = waypoints[i]->transform().position();
+    stepRead_[i] = step_;
+  }
+  return stepPositions_[i];
+}
+
 float AIDriver::SafeSpeed(Vector3 position) const {
   int n = static_cast<int>(waypoints.size());
+  if (stepRead_.size() != waypoints.size()) {
+    stepPositions_.assign(waypoints.size(), Vector3(0.0f));
+    stepRead_.assign(waypoints.size(), 0);
+  }
+  ++step_;
   float top = controller_->maxspeed;
   float best = top;
-  float distance = FlatDistance(position, WaypointPosition(currentWaypoint));
+  float distance = FlatDistance(position, StepPosition(currentWaypoint));
   for (int k = 0; k < n && distance < brakingLookAhead; ++k) {
     int i = currentWaypoint + k;
     // How far the ring turns from waypoint i over the next few tens of metres.
     float bend = 0.0f;
     float run = 0.0f;
     for (int j = 0; j < n && run < kBendWindow; ++j) {
-      Vector3 prev = WaypointPosition(i + j - 1);
-      Vector3 here = WaypointPosition(i + j);
-      Vector3 next = WaypointPosition(i + j + 1);
+      Vector3 prev = StepPosition(i + j - 1);
+      Vector3 here = StepPosition(i + j);
+      Vector3 next = StepPosition(i + j + 1);
       bend += TurnBetween(here - prev, next - here);
       run += FlatDistance(here, next);
     }
@@ -158,7 +173,7 @@ float AIDriver::SafeSpeed(Vector3 position) const {
     // The speed from which the car can still brake down to the bend's speed in time.
     float allowed = std::sqrt(corner * corner + 2.0f * brakingDecel * distance) * kKmh;
     best = std::min(best, allowed);
-    distance += FlatDistance(WaypointPosition(i), WaypointPosition(i + 1));
+    distance += FlatDistance(StepPosition(i), StepPosition(i + 1));
   }
   return best;
 }

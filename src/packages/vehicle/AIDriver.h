@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -52,8 +53,14 @@ class AIDriver : public Component {
   void Advance(Vector3 position);
   Vector3 SteerTarget(Vector3 position) const;
   float SafeSpeed(Vector3 position) const;
+  // The ring's positions as one step reads them: each waypoint's world position is looked up
+  // once per step however often the bend look-ahead visits it.
+  Vector3 StepPosition(int index) const;
 
   VehicleController* controller_ = nullptr;
+  mutable std::vector<Vector3> stepPositions_;
+  mutable std::vector<std::uint64_t> stepRead_;
+  mutable std::uint64_t step_ = 0;
   bool tookInput_ = false;
   bool savedPlayerInput_ = true;
   float stuckFor_ = 0.0f;
