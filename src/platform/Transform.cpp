@@ -36,6 +36,8 @@ bool Transform::Fresh(const Transform* p, const World* pw) const {
 }
 
 const Transform::World& Transform::world() const {
+  if (pass_ != 0 && checkedInPass_ == pass_ && world_.stamp != 0) return world_;
+  if (pass_ != 0) checkedInPass_ = pass_;
   const Transform* p = parent();
   const World* pw = p ? &p->world() : nullptr;
   if (Fresh(p, pw)) return world_;

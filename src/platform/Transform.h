@@ -37,6 +37,20 @@ class Transform {
   Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
   Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
+  // While one is alive on a thread, nothing on that thread writes a transform: each world value
+  // that thread reads is checked against its local values once, however many children share
+  // the parents above it. The physics sync places hundreds of colliders under a few parents.
+  class ReadPass {
+   public:
+    ReadPass() : outer_(pass_) { pass_ = ++passes_; }
+    ~ReadPass() { pass_ = outer_; }
+    ReadPass(const ReadPass&) = delete;
+    ReadPass& operator=(const ReadPass&) = delete;
+
+   private:
+    std::uint64_t outer_;
+  };
+
   // Changes whenever any world value of this transform may have changed; never 0.
   std::uint64_t worldStamp() const { return world().stamp; }
 
@@ -74,8 +88,11 @@ class Transform {
   const World& world() const;
   bool Fresh(const Transform* p, const World* pw) const;
 
+  static inline thread_local std::uint64_t pass_ = 0;  // 0: no read pass on this thread
+  static inline thread_local std::uint64_t passes_ = 0;
   GameObject* owner_;
   mutable World world_;
+  mutable std::uint64_t checkedInPass_ = 0;
 };
 
 }  // namespace cw

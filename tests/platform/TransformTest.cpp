@@ -50,3 +50,28 @@ TEST(TransformTest, WorldValuesFollowEveryChangeAboveAndBelow) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+// Inside a read pass a world value is checked once; the pass ends and the next read sees what
+// changed meanwhile.
+TEST(TransformTest, AReadPassChecksEachTransformOnceAndForgetsWhenItEnds) {
+  auto rootOwner = std::make_unique<GameObject>("Root");
+  GameObject* leaf = rootOwner->AddChild(std::make_unique<GameObject>("Leaf"));
+  leaf->transform().localPosition = {1, 0, 0};
+  {
+    Transform::ReadPass pass;
+    ExpectNear(leaf->transform().position(), {1, 0, 0});
+    rootOwner->transform().localPosition = {0, 5, 0};  // a write a pass promises not to make
+    ExpectNear(leaf->transform().position(), {1, 0, 0});
+  }
+  ExpectNear(leaf->transform().position(), {1, 5, 0});
+  {
+    Transform::ReadPass pass;
+    ExpectNear(leaf->transform().position(), {1, 5, 0});
+  }
+}
+
+}  // namespace
+}  // namespace cw

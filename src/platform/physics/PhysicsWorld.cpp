@@ -698,6 +698,8 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncStandaloneIn() {
+    // Nothing writes a transform while the colliders are placed.
+    Transform::ReadPass pass;
     for (auto& ep : colliders) {
       ColliderEntry& e = *ep;
       if (!e.object) continue;
