@@ -459,6 +459,7 @@ void Engine::TearDown(GameObject& object) {
     for (const auto& c : o->components_) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      GameObject::StructureChanged();
       if (c->awakened_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
       StopRoutinesOf(*c);
     }
@@ -472,6 +473,7 @@ void Engine::FreeObjects(std::vector<std::unique_ptr<GameObject>> objects) {
   for (GameObject* o : dying) {
     for (const auto& c : o->components_) {
       c->destroyed_ = true;
+      GameObject::StructureChanged();
       gui_->Forget(c.get());
     }
   }
@@ -544,6 +546,7 @@ void Engine::FlushDestroys() {
       StopRoutinesOf(*c);
       Disable(*c);
       c->destroyed_ = true;
+      GameObject::StructureChanged();
       if (c->awakened_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
       gui_->Forget(c);
     }

@@ -118,6 +118,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (raw->type_) raw->hooks_ = raw->type_->hooks;
   }
   components_.push_back(std::move(component));
+  StructureChanged();
   if (engine_) {
     engine_->AttachComponent(*raw);
     if (activeInHierarchy()) {

@@ -123,8 +123,9 @@ class GameObject {
   bool isPersistent() const;
 
   // Process-wide finds on the running engine's scene (active objects only).
-  // Grows whenever any object anywhere changes its tag, its activity, its place in a hierarchy
-  // or its life (added, destroyed): finds that depend only on those can be kept until then.
+  // Grows whenever any object anywhere changes its tag, its activity, its place in a hierarchy,
+  // its components or its life (added, destroyed): finds that depend only on those can be kept
+  // until then.
   static std::uint64_t StructureVersion() {
     return structureVersion_.load(std::memory_order_acquire);
   }

@@ -221,7 +221,14 @@ void VehicleController::UpdateSound() {
 
 void VehicleController::FixedUpdate() {
   PhysicsWorld* world = PhysicsWorld::For(*this);
-  bool wheelsChanged = gameObject()->GetComponentsInChildren<VehicleWheel>() != wheels_;
+  // The wheels are looked for again only when some object or component came, went or
+  // changed its activity since the last look.
+  std::uint64_t version = GameObject::StructureVersion();
+  bool wheelsChanged = false;
+  if (version != wheelsVersion_) {
+    wheelsChanged = gameObject()->GetComponentsInChildren<VehicleWheel>() != wheels_;
+    wheelsVersion_ = version;
+  }
   if (!attached_ || wheelsChanged || !world || (body_ && !world->HasVehicle(*body_))) {
     if (!Attach()) return;
   }

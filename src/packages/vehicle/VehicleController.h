@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -117,6 +118,7 @@ class VehicleController : public Component {
 
   Rigidbody* body_ = nullptr;
   std::vector<VehicleWheel*> wheels_;
+  std::uint64_t wheelsVersion_ = 0;  // GameObject::StructureVersion() at the last look
   std::vector<VehicleWheelInput> lastInputs_;
   bool attached_ = false;
   bool warnedNoWorld_ = false;
