@@ -14,6 +14,7 @@
 #include "platform/render/TextureBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/window/Window.h"
+#include "support/WindowTest.h"
 
 namespace cw {
 namespace {
@@ -70,33 +71,8 @@ RedPixels FindRed(const Bitmap& image, const Rect& r) {
 constexpr Rect kImageReference = {640, 400, 400, 400};
 constexpr Rect kImageOnScreen = {320, 200, 200, 200};
 
-class RenderTextureTest : public ::testing::Test {
+class RenderTextureTest : public test_support::WindowTest {
  protected:
-  void SetUp() override {
-    const char* d = std::getenv("DISPLAY");
-    if (!d || !*d) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
-    RegisterEngineComponents();
-    Engine::Options options;
-    options.headless = false;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
-    engine_ = std::make_unique<Engine>(options);
-    WindowOptions w;
-    w.width = kWidth;
-    w.height = kHeight;
-    w.vsync = false;
-    w.audio = false;
-    window_ = Window::Open(w);
-    ASSERT_TRUE(window_) << "a display is set but no GL ES 3 window opened";
-    engine_->SetPresent([this] { window_->Present(*engine_); });
-    ASSERT_TRUE(window_->PumpEvents(*engine_));
-  }
-
-  void TearDown() override {
-    window_.reset();
-    engine_.reset();
-  }
-
   // The screen's camera looks away from everything and clears green.
   void AddScreenCamera() {
     GameObject* o = engine_->CreateObject("Screen Camera");
@@ -138,9 +114,6 @@ class RenderTextureTest : public ::testing::Test {
     EXPECT_TRUE(window_->Capture(*engine_, image));
     return image;
   }
-
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
 };
 
 // The texture camera's view of the cube shows up inside the Image and nowhere else: the

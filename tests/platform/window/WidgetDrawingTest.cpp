@@ -14,6 +14,7 @@
 #include "platform/ui/Theme.h"
 #include "platform/ui/Widget.h"
 #include "platform/window/Window.h"
+#include "support/WindowTest.h"
 
 namespace cw {
 namespace {
@@ -80,32 +81,12 @@ class ThemeInUse {
   Theme saved_;
 };
 
-class WidgetDrawingTest : public ::testing::Test {
+class WidgetDrawingTest : public test_support::WindowTest {
  protected:
   void SetUp() override {
-    const char* d = std::getenv("DISPLAY");
-    if (!d || !*d) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
-    RegisterEngineComponents();
+    WindowTest::SetUp();
+    if (!Opened()) return;
     TypeRegistry::Add<TestGauge>("WidgetDrawingTestGauge");
-    Engine::Options options;
-    options.headless = false;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
-    engine_ = std::make_unique<Engine>(options);
-    WindowOptions w;
-    w.width = kWidth;
-    w.height = kHeight;
-    w.vsync = false;
-    w.audio = false;
-    window_ = Window::Open(w);
-    ASSERT_TRUE(window_) << "a display is set but no GL ES 3 window opened";
-    engine_->SetPresent([this] { window_->Present(*engine_); });
-    ASSERT_TRUE(window_->PumpEvents(*engine_));
-  }
-
-  void TearDown() override {
-    window_.reset();
-    engine_.reset();
   }
 
   void Build(const std::string& text) {
@@ -124,8 +105,6 @@ class WidgetDrawingTest : public ::testing::Test {
   }
 
   SceneLoader loader_{{}};
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
 };
 
 // Reference rectangles are twice the pixels on this half-size screen. The gauge's quads cover

@@ -24,17 +24,13 @@
 #include "platform/ui/Label.h"
 #include "platform/window/Window.h"
 #include "support/PngReader.h"  // the test reader beside this file
+#include "support/WindowTest.h"
 
 namespace cw {
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;
-
-bool HaveDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
-}
 
 // Draws the textures it is given from OnGUI, each with its own matrix, depth and colour.
 class GuiPainter : public Component {
@@ -100,33 +96,14 @@ std::optional<Vector2> RedCentre(const Bitmap& image) {
 constexpr Color kSkyBlue = {0.1f, 0.2f, 0.6f, 1.0f};
 const Rgb kSkyBlueRgb = {26, 51, 153};
 
-class WindowRenderTest : public ::testing::Test {
+class WindowRenderTest : public test_support::WindowTest {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
-    RegisterEngineComponents();
+    WindowTest::SetUp();
+    if (!Opened()) return;
     TypeRegistry::Add<GuiPainter>("GuiPainter");
-    Engine::Options options;
-    options.headless = false;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
-    engine_ = std::make_unique<Engine>(options);
-    WindowOptions w;
-    w.width = kWidth;
-    w.height = kHeight;
-    w.vsync = false;
-    w.audio = false;
-    window_ = Window::Open(w);
-    ASSERT_TRUE(window_) << "a display is set but no GL ES 3 window opened";
-    engine_->SetPresent([this] { window_->Present(*engine_); });
-    ASSERT_TRUE(window_->PumpEvents(*engine_));
     ASSERT_EQ(window_->drawableWidth(), kWidth);
     ASSERT_EQ(window_->drawableHeight(), kHeight);
-  }
-
-  void TearDown() override {
-    window_.reset();
-    engine_.reset();
   }
 
   Camera* AddCamera(Vector3 position, Color clear = kSkyBlue, float depth = 0,
@@ -166,9 +143,6 @@ class WindowRenderTest : public ::testing::Test {
     EXPECT_TRUE(window_->Capture(*engine_, image));
     return image;
   }
-
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
 };
 
 // The fixture scene: a red cube in front of the camera, a label and an immediate-mode texture.
