@@ -45,11 +45,8 @@ std::vector<std::string> ShowAdScript(const fs::path& shot, bool house) {
 // The share of pixels in a rectangle that pass a test.
 template <class Test>
 double Share(const fs::path& png, int x0, int y0, int x1, int y1, Test test) {
-  std::ifstream in(png, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
   std::string why;
-  auto image = cw::testpng::Decode(bytes, &why);
+  auto image = cw::testpng::DecodeFile(png, &why);
   if (!image) {
     ADD_FAILURE() << png << ": " << why;
     return 0.0;

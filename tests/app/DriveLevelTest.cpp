@@ -93,11 +93,8 @@ TEST(DriveLevel, APlayerDrivesTheTestTrackWithKeysAndAxes) {
     EXPECT_EQ(shown.answers[kDrive + i], unseen.answers[kDrive + i]);
 
   // The chase view puts the player's copper car low in the middle of the picture.
-  std::ifstream in(windowed / "shot.png", std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
   std::string why;
-  auto image = cw::testpng::Decode(bytes, &why);
+  auto image = cw::testpng::DecodeFile(windowed / "shot.png", &why);
   ASSERT_TRUE(image) << why;
   int car = 0, all = 0;
   for (int y = 380; y < 600; ++y) {

@@ -62,11 +62,8 @@ std::vector<std::string> Script(const fs::path& shots, const std::string& url) {
 
 // The share of light pixels (text) in a rectangle of a screenshot.
 double LightShare(const fs::path& png, int x0, int y0, int x1, int y1) {
-  std::ifstream in(png, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
   std::string why;
-  auto image = cw::testpng::Decode(bytes, &why);
+  auto image = cw::testpng::DecodeFile(png, &why);
   if (!image) {
     ADD_FAILURE() << png << ": " << why;
     return 0.0;

@@ -5,6 +5,9 @@
 // fault in the writer's tables cannot hide behind the same fault here.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +97,18 @@ inline std::optional<Bitmap> Decode(const std::vector<std::uint8_t>& png, std::s
     std::copy_n(raw.begin() + y * (row + 1) + 1, row, out.pixels.begin() + y * row);
   }
   return out;
+}
+
+// A PNG file read whole and decoded; a file that cannot be read decodes as nothing.
+inline std::optional<Bitmap> DecodeFile(const std::filesystem::path& file, std::string* why) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *why = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  return Decode(bytes, why);
 }
 
 }  // namespace cw::testpng
