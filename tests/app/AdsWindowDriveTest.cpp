@@ -97,17 +97,21 @@ bool Copper(cw::Color c) {
 // From the splash to the menu, its free-coins entry, the offer, and the video it plays: each
 // step as a player's taps would go, with the house backend drawing the game's own video.
 std::vector<std::string> RewardOfferScript(const fs::path& offer, const fs::path& countdown) {
-  return {R"({"cmd":"ads","backend":"house"})", R"({"cmd":"load","scene":"Splash"})",
-          R"({"cmd":"advance","seconds":1.1})", R"({"cmd":"click","path":"Canvas/Continue"})",
-          R"({"cmd":"until","scene":"NewMenu","timeout":5})",
-          // A fresh installation asks for a racing name first: the field, the name, OK.
-          R"({"cmd":"tap","x":640,"y":558})", R"({"cmd":"type","text":"Nova 9"})",
-          R"({"cmd":"step","frames":1})", R"({"cmd":"tap","x":640,"y":670})",
-          R"({"cmd":"step","frames":5})", R"({"cmd":"click","path":"Canvas/Entries/FreeCoins"})",
-          R"({"cmd":"step","frames":2})",
-          R"({"cmd":"screenshot","file":")" + offer.string() + R"("})",
-          R"({"cmd":"click","path":"Canvas/VideoPopUp/Watch"})", R"({"cmd":"step","frames":90})",
-          R"({"cmd":"screenshot","file":")" + countdown.string() + R"("})", R"({"cmd":"ads"})"};
+  return cw::test_support::Join(
+      {{
+           R"({"cmd":"ads","backend":"house"})",
+           R"({"cmd":"load","scene":"Splash"})",
+           R"({"cmd":"advance","seconds":1.1})",
+           R"({"cmd":"click","path":"Canvas/Continue"})",
+           R"({"cmd":"until","scene":"NewMenu","timeout":5})",
+       },
+       // A fresh installation asks for a racing name first.
+       cw::test_support::EnterRacingName("Nova 9"),
+       {R"({"cmd":"step","frames":5})", R"({"cmd":"click","path":"Canvas/Entries/FreeCoins"})",
+        R"({"cmd":"step","frames":2})",
+        R"({"cmd":"screenshot","file":")" + offer.string() + R"("})",
+        R"({"cmd":"click","path":"Canvas/VideoPopUp/Watch"})", R"({"cmd":"step","frames":90})",
+        R"({"cmd":"screenshot","file":")" + countdown.string() + R"("})", R"({"cmd":"ads"})"}});
 }
 
 TEST(AdsWindowDrive, TheFreeCoinsOfferOpensFromTheMenuAndItsVideoCountsDown) {

@@ -19,36 +19,36 @@ using nlohmann::json;
 // the finish stored.
 TEST(CareerDrive, TheFirstMissionIsRacedFromTheCareerScreenToTheFinish) {
   cw::test_support::TempFolder folder{"cw-career-drive"};
-  const std::vector<std::string> script = {
-      R"({"cmd":"until","scene":"Splash","timeout":6})",
-      R"({"cmd":"advance","seconds":1.1})",
-      R"({"cmd":"click","path":"Canvas/Continue"})",
-      R"({"cmd":"until","scene":"NewMenu","timeout":5})",
-      // A fresh installation asks for a racing name first: the field, the name, OK.
-      R"({"cmd":"tap","x":640,"y":558})",
-      R"({"cmd":"type","text":"Nova 9"})",
-      R"({"cmd":"step","frames":1})",
-      R"({"cmd":"tap","x":640,"y":670})",
-      R"({"cmd":"click","path":"Canvas/Entries/Career"})",
-      R"({"cmd":"until","scene":"Loading","timeout":1})",
-      R"({"cmd":"until","scene":"Career","timeout":5})",
-      R"({"cmd":"advance","seconds":1})",
-      R"({"cmd":"active","path":"Canvas/Missions/Season1/Mission1/Lock"})",
-      R"({"cmd":"click","path":"Canvas/Missions/Season1/Mission0"})",
-      R"({"cmd":"static.get","name":"GameManager.EnemyName"})",
-      R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
-      R"({"cmd":"click","path":"Canvas/Reward/Race"})",
-      R"({"cmd":"until","scene":"Loading","timeout":1})",
-      R"({"cmd":"until","scene":"Track1","timeout":5})",
-      R"({"cmd":"static.get","name":"GameManager.GameType"})",
-      // The first race's instructions, closed with their button.
-      R"({"cmd":"until","path":"Canvas/Instructions","active":true,"timeout":10})",
-      R"({"cmd":"click","path":"Canvas/Instructions/Close"})",
-      R"({"cmd":"until","path":"Canvas/Finish","active":true,"timeout":240})",
-      R"({"cmd":"pref.get","key":"WinStatus","kind":"string"})",
-      R"({"cmd":"pref.get","key":"Mission","kind":"int"})",
-      R"({"cmd":"pref.get","key":"Rusty Pell","kind":"string"})",
-  };
+  const std::vector<std::string> script = cw::test_support::Join(
+      {{
+           R"({"cmd":"until","scene":"Splash","timeout":6})",
+           R"({"cmd":"advance","seconds":1.1})",
+           R"({"cmd":"click","path":"Canvas/Continue"})",
+           R"({"cmd":"until","scene":"NewMenu","timeout":5})",
+       },
+       // A fresh installation asks for a racing name first.
+       cw::test_support::EnterRacingName("Nova 9"),
+       {
+           R"({"cmd":"click","path":"Canvas/Entries/Career"})",
+           R"({"cmd":"until","scene":"Loading","timeout":1})",
+           R"({"cmd":"until","scene":"Career","timeout":5})",
+           R"({"cmd":"advance","seconds":1})",
+           R"({"cmd":"active","path":"Canvas/Missions/Season1/Mission1/Lock"})",
+           R"({"cmd":"click","path":"Canvas/Missions/Season1/Mission0"})",
+           R"({"cmd":"static.get","name":"GameManager.EnemyName"})",
+           R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
+           R"({"cmd":"click","path":"Canvas/Reward/Race"})",
+           R"({"cmd":"until","scene":"Loading","timeout":1})",
+           R"({"cmd":"until","scene":"Track1","timeout":5})",
+           R"({"cmd":"static.get","name":"GameManager.GameType"})",
+           // The first race's instructions, closed with their button.
+           R"({"cmd":"until","path":"Canvas/Instructions","active":true,"timeout":10})",
+           R"({"cmd":"click","path":"Canvas/Instructions/Close"})",
+           R"({"cmd":"until","path":"Canvas/Finish","active":true,"timeout":240})",
+           R"({"cmd":"pref.get","key":"WinStatus","kind":"string"})",
+           R"({"cmd":"pref.get","key":"Mission","kind":"int"})",
+           R"({"cmd":"pref.get","key":"Rusty Pell","kind":"string"})",
+       }});
   auto run = cw::test_support::Drive(script, folder.path(), "--headless --seed 7 --autopilot");
   // Where the answers after the name entry and after the race start begin.
   const std::size_t n = 4, r = n + 2;

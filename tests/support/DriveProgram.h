@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ inline DriveRun Drive(const std::vector<std::string>& commands, const std::files
   int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Scripts written in parts, in order.
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> script;
+  for (const auto& part : parts) script.insert(script.end(), part.begin(), part.end());
+  return script;
+}
+
+// What a fresh installation asks for on the main menu before anything else, answered as a
+// player would at 1280 x 800: a tap on the name field, the name typed, a tap on OK. Four
+// commands.
+inline std::vector<std::string> EnterRacingName(const std::string& name) {
+  return {R"({"cmd":"tap","x":640,"y":558})", R"({"cmd":"type","text":")" + name + R"("})",
+          R"({"cmd":"step","frames":1})", R"({"cmd":"tap","x":640,"y":670})"};
 }
 
 }  // namespace cw::test_support
