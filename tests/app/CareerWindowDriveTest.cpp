@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriveProgram.h"
+#include "support/KeepShot.h"
 #include "support/PngReader.h"
 #include "support/TempFolder.h"
 
@@ -100,12 +101,8 @@ TEST(CareerWindowDrive, TheNameEntryAndALadderOfEveryStateShowFromTheMenu) {
     EXPECT_EQ(nlohmann::json::parse(line)["ok"], true) << line;
   }
   const fs::path name = data.path() / "name-entry.png", ladder = data.path() / "career-ladder.png";
-  // Kept beside the build for a person to look at.
-  fs::create_directories(CW_SHOTS_DIR);
-  for (const fs::path& shot : {name, ladder}) {
-    fs::copy_file(shot, fs::path(CW_SHOTS_DIR) / shot.filename(),
-                  fs::copy_options::overwrite_existing);
-  }
+  cw::test_support::KeepShot(name);
+  cw::test_support::KeepShot(ladder);
   // The typed name stands dark in its pale field.
   EXPECT_GT(Share(name, 400, 535, 880, 580, Dark), 0.02);
   // Beaten: a check mark on the first and fourth rivals' cards; open: none on the fifth's.
