@@ -9,6 +9,7 @@
 #include "effects/DebugInfo.h"
 #include "effects/DownAnim.h"
 #include "effects/DrawWaypointGizmos_Script.h"
+#include "effects/FigureSounds.h"
 #include "effects/LightFlicker.h"
 #include "effects/LightFlickerS.h"
 #include "effects/Punch.h"
@@ -30,6 +31,7 @@ void RegisterEffectsComponents() {
   static const bool registered = [] {
     RegisterStateComponents();
     RegisterTouchPackage();
+    RegisterFigureSounds();
     TypeRegistry::Add<AnimSpeed1>("AnimSpeed1");
     TypeRegistry::Add<DownAnim>("DownAnim");
     TypeRegistry::Add<TypeWritter>("TypeWritter");
