@@ -2,6 +2,7 @@
 
 #include "ads/AdsRegistry.h"
 #include "career/CareerRegistry.h"
+#include "effects/EffectsRegistry.h"
 #include "flow/FlowRegistry.h"
 #include "race/RaceRegistry.h"
 
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
   RegisterRaceComponents();
   RegisterAdsComponents();
   RegisterCareerComponents();
+  RegisterEffectsComponents();
 }
 
 }  // namespace cw

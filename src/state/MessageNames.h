@@ -53,5 +53,8 @@ inline constexpr MessageName<void> CheckMedium{"CheckMedium"};
 inline constexpr MessageName<void> CheckLow{"CheckLow"};
 inline constexpr MessageName<void> UncheckOther{"UncheckOther"};
 inline constexpr MessageName<void> Roar{"Roar"};
+// Scene wiring of the menu animations (buttons send them by name).
+inline constexpr MessageName<void> GoDown{"GoDown"};
+inline constexpr MessageName<void> ReverseAnim{"ReverseAnim"};
 
 }  // namespace cw::msg
