@@ -19,8 +19,6 @@ void GarageGUI::Reflect(TypeBuilder<GarageGUI>& t) {
       .Field("BackStyle", &GarageGUI::BackStyle)
       .Field("CarManager", &GarageGUI::CarManager)
       .Field("hide", &GarageGUI::hide)
-      .Field("MenuScene", &GarageGUI::MenuScene)
-      .Field("BackCaption", &GarageGUI::BackCaption)
       .Message(msg::HideBack, &GarageGUI::HideBack)
       .Message(msg::ShowBack, &GarageGUI::ShowBack);
 }
@@ -45,8 +43,6 @@ namespace {
 GuiStyle Look(const char* name, const Asset& background) {
   GuiStyle s = MakeStyle(name, TextAnchor::MiddleCenter);
   s.normalBackground = background;
-  s.fontSize = 30;
-  s.textColor = Color{0.08f, 0.06f, 0.05f, 1.0f};
   return s;
 }
 }  // namespace
@@ -60,9 +56,9 @@ void GarageGUI::OnGUI() {
   if (hide) return;
   if (gui.Button(R_ArrowR, "", Look("R_Arrow", R_Arrow))) Page(true);
   if (gui.Button(L_ArrowR, "", Look("L_Arrow", L_Arrow))) Page(false);
-  if (gui.Button(BackR, BackCaption, Look("BackStyle", BackStyle))) {
+  if (gui.Button(BackR, "", Look("BackStyle", BackStyle))) {
     Click();
-    SceneManager::LoadScene(MenuScene);
+    SceneManager::LoadScene("Menu");
   }
 }
 

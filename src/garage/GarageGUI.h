@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -27,9 +25,6 @@ class GarageGUI : public Component {
   Asset BackStyle;
   GameObject* CarManager = nullptr;  // the car pager
   bool hide = false;
-  // Where the back button leads, and the word on it (none: a picture-only button).
-  std::string MenuScene = "Menu";
-  std::string BackCaption;
 
   void OnGUI() override;
   void HideBack() { hide = true; }
