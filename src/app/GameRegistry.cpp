@@ -4,6 +4,7 @@
 #include "career/CareerRegistry.h"
 #include "effects/EffectsRegistry.h"
 #include "flow/FlowRegistry.h"
+#include "garage/GarageRegistry.h"
 #include "race/RaceRegistry.h"
 
 namespace cw {
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
   RegisterAdsComponents();
   RegisterCareerComponents();
   RegisterEffectsComponents();
+  RegisterGarageComponents();
 }
 
 }  // namespace cw

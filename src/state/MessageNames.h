@@ -37,6 +37,7 @@ inline constexpr MessageName<void> StartBlink{"StartBlink"};
 inline constexpr MessageName<void> Click{"Click"};
 inline constexpr MessageName<void> Buy{"Buy"};
 inline constexpr MessageName<void> HideBack{"HideBack"};
+inline constexpr MessageName<void> ShowBack{"ShowBack"};  // no sender in the game
 inline constexpr MessageName<void> fwd{"fwd"};
 inline constexpr MessageName<void> Back{"Back"};
 inline constexpr MessageName<int> myCondition{"myCondition"};  // 0 to 6
