@@ -43,8 +43,7 @@ void BackButton::Awake() {
 
 void BackButton::myCondition(int cond) {
   if (cond < 0 || cond >= kConditions) return;
-  bool* flags[kConditions] = {&isColor, &isCustom, &isCars,   &isKits,
-                              &isRims,  &isTires,  &isSpoiler};
+  bool* flags[kConditions] = {&isColor, &isCustom, &isCars, &isKits, &isRims, &isTires, &isSpoiler};
   for (int i = 0; i < kConditions; ++i) *flags[i] = i == cond;
 }
 
@@ -105,11 +104,12 @@ void BackButton::LeaveCars() {
 }
 
 GameObject* BackButton::SelectedSpecs() const {
-  const bool inRange = CarToSelect >= 0 && static_cast<std::size_t>(CarToSelect) < CarSpecs.size() &&
+  const bool inRange = CarToSelect >= 0 &&
+                       static_cast<std::size_t>(CarToSelect) < CarSpecs.size() &&
                        static_cast<std::size_t>(CarToSelect) < CarInUse.size();
   if (!inRange || !CarSpecs[CarToSelect]) {
-    Log::Error("BackButton on " + gameObject()->path() + ": no car " +
-               std::to_string(CarToSelect) + " in CarInUse and CarSpecs");
+    Log::Error("BackButton on " + gameObject()->path() + ": no car " + std::to_string(CarToSelect) +
+               " in CarInUse and CarSpecs");
     return nullptr;
   }
   return CarSpecs[CarToSelect];
