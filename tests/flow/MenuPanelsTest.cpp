@@ -7,11 +7,15 @@
 #include "flow/DontDestry.h"
 #include "flow/GoBack.h"
 #include "flow/MultiCheck.h"
+#include "flow/OpenAppOnClick.h"
+#include "flow/OpenURL.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/InstalledApps.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
+#include "platform/SystemOpener.h"
 #include "platform/TypeRegistry.h"
 #include "platform/components/Animation.h"
 #include "platform/components/Camera.h"
@@ -417,6 +421,72 @@ TEST_F(MenuPanelsTest, TheVersusBackIsImmediate) {
   EXPECT_TRUE(Shown("Canvas/Main"));
   EXPECT_FALSE(Shown("Canvas/Versus/Back"));
   EXPECT_EQ(bar->times.size(), 1u);
+}
+
+// Another panel opened while the list slides away: the versus screen's back shows the main
+// menu at once; the slide still ends as it began, and the menu stays up.
+TEST_F(MenuPanelsTest, APanelOpenedWhileTheListSlidesKeepsBothSteps) {
+  Load("MissionBack");
+  auto* bar = At("Canvas/Bar")->GetComponent<GoUpProbe>();
+  Click("Canvas/Missions/Back");
+  engine.RunFor(0.2);
+  Click("Canvas/Versus/Back");
+  EXPECT_TRUE(Shown("Canvas/Main"));
+  EXPECT_TRUE(Shown("Canvas/Missions")) << "the slide is still under way";
+  engine.RunFor(0.5);
+  EXPECT_TRUE(Shown("Canvas/Main"));
+  EXPECT_FALSE(Shown("Canvas/Missions"));
+  EXPECT_FALSE(Shown("Canvas/Versus/Back"));
+  EXPECT_EQ(bar->times.size(), 2u);
+}
+
+// ---- links
+
+class LinkButtons : public MenuPanelsTest {
+ protected:
+  void SetUp() override {
+    MenuPanelsTest::SetUp();
+    SystemOpener::Reset();
+    InstalledApps::Reset();
+  }
+  void TearDown() override {
+    SystemOpener::Reset();
+    InstalledApps::Reset();
+    MenuPanelsTest::TearDown();
+  }
+  std::vector<std::string> Opened() {
+    std::vector<std::string> out;
+    for (const OpenRecord& r : SystemOpener::Records())
+      out.push_back(r.kind + " " + r.target + " " + r.outcome);
+    return out;
+  }
+};
+
+TEST_F(LinkButtons, AnEmptyAddressIsRefusedNotOpened) {
+  GameObject* link = engine.CreateObject("Link");
+  auto* url = link->AddComponent<OpenURL>();
+  url->OnClick();
+  url->myURL = "https://copperwave-racer.example/";
+  url->OnClick();
+  EXPECT_EQ(Opened(),
+            (std::vector<std::string>{"address  refused",
+                                      "address https://copperwave-racer.example/ recorded"}));
+}
+
+TEST_F(LinkButtons, TheSiblingAppOpensWhenInstalledElseItsStorePage) {
+  GameObject* button = engine.CreateObject("Dunes");
+  auto* app = button->AddComponent<OpenAppOnClick>();
+  EXPECT_EQ(app->bundleID, "com.quillstone.copperwave7dunes");
+  app->StoreURL = "https://apps.copperwave-racer.example/dunes";
+  std::size_t since = Log::NextLineNumber();
+  app->OnClick();
+  InstalledApps::Declare(app->bundleID, true);
+  app->OnClick();
+  EXPECT_EQ(Opened(), (std::vector<std::string>{
+                          "address https://apps.copperwave-racer.example/dunes recorded",
+                          "app com.quillstone.copperwave7dunes recorded"}));
+  EXPECT_EQ(InstalledApps::Probes().size(), 2u);
+  EXPECT_EQ(Log::Count("********LaunchOtherApp", since), 2u);
 }
 
 // ---- helpers of several screens
