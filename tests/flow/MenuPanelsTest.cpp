@@ -513,6 +513,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, RestartInMode,
                                            ModeCase{"Mission", true}, ModeCase{"TimeTrial", true},
                                            ModeCase{"", true}, ModeCase{"multiplayer", true}));
 
+// On a real track: the finish screen of a versus race offers no restart, a mission's does.
+TEST_F(MenuPanelsTest, TheTracksFinishScreenHidesRestartOnlyInVersus) {
+  for (const char* mode : {"Multiplayer", "Mission"}) {
+    GameManager::GameType = mode;
+    Load("Level");
+    At("Canvas/Finish")->SetActive(true);
+    EXPECT_EQ(Shown("Canvas/Finish/Restart"), std::string(mode) == "Mission") << mode;
+  }
+}
+
 TEST_F(MenuPanelsTest, AKeptObjectSurvivesSceneLoadsOnceAndKeepsTheScreenAwake) {
   Screen::SetNeverSleep(false);
   Load("Hub");
