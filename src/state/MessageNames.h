@@ -44,6 +44,10 @@ inline constexpr MessageName<int> myCondition{"myCondition"};  // 0 to 6
 inline constexpr MessageName<void> EvaluateMods{"EvaluateMods"};
 inline constexpr MessageName<int> ChangeColor{"ChangeColor"};  // the palette index
 inline constexpr MessageName<void> GoUp{"GoUp"};
+// Menu steps a scene may reach through OnClickMsg or an animation event.
+inline constexpr MessageName<void> ShowMe{"ShowMe"};
+inline constexpr MessageName<void> MoveBack{"MoveBack"};
+inline constexpr MessageName<void> Deactivate{"Deactivate"};
 // The season carousel's arrows, passed on by OnClickMsg buttons.
 inline constexpr MessageName<void> NextSeason{"NextSeason"};
 inline constexpr MessageName<void> PreviousSeason{"PreviousSeason"};
