@@ -123,8 +123,8 @@ TEST_F(CopChaseTest, OutOfCopModeTheTrackCarriesNoPoliceNoZonesAndNoChatter) {
   engine.RunFor(12.0);
   lap->text = "2/2";
   engine.RunFor(12.0);
-  for (const auto* set : {&cops->CopCases, &cops->TriggerGo, &cops->Lap2Cases,
-                          &cops->Lap2TriggerGo, &cops->Lap3Cases, &cops->Lap3TriggerGo})
+  for (const auto* set : {&cops->CopCases, &cops->TriggerGo, &cops->Lap2Cases, &cops->Lap2TriggerGo,
+                          &cops->Lap3Cases, &cops->Lap3TriggerGo})
     EXPECT_TRUE(NoneActive(*set));
   EXPECT_TRUE(Exists("Lap1Group0"));
   EXPECT_FALSE(cops->ResetIt);
