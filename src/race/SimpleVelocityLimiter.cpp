@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/components/Rigidbody.h"
 
