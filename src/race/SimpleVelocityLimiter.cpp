@@ -1,6 +1,7 @@
 #include "race/SimpleVelocityLimiter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
