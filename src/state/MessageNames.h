@@ -18,6 +18,16 @@ inline constexpr MessageName<void> BoostingEffect{"BoostingEffect"};
 inline constexpr MessageName<void> NoBoostingEffect{"NoBoostingEffect"};
 inline constexpr MessageName<void> StartAfterInstruction{"StartAfterInstruction"};
 inline constexpr MessageName<void> ResetNow{"ResetNow"};
+// The cop manager's operations; the track's trigger zones name them in their Msg field.
+inline constexpr MessageName<void> ResetCops{"ResetCops"};
+inline constexpr MessageName<void> LapTwo{"LapTwo"};
+inline constexpr MessageName<void> LapTwoReset{"LapTwoReset"};
+inline constexpr MessageName<void> LapTree{"LapTree"};
+inline constexpr MessageName<void> Chatter{"Chatter"};
+inline constexpr MessageName<void> NewChatter{"NewChatter"};
+inline constexpr MessageName<void> LowRoadBlocks{"LowRoadBlocks"};
+inline constexpr MessageName<void> RequestRoadBlock{"RequestRoadBlock"};
+inline constexpr MessageName<void> SecChatterCall{"SecChatterCall"};
 // Sent by a player wheel's DriftCounter to its own object: the wheel's drift score.
 inline constexpr MessageName<int> AddDriftScore{"AddDriftScore"};
 inline constexpr MessageName<void> Collided{"Collided"};  // no receiver in the game
