@@ -4,6 +4,7 @@
 #include "career/CareerRegistry.h"
 #include "flow/FlowRegistry.h"
 #include "race/RaceRegistry.h"
+#include "settings/SettingsRegistry.h"
 
 namespace cw {
 
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
   RegisterRaceComponents();
   RegisterAdsComponents();
   RegisterCareerComponents();
+  RegisterSettingsComponents();
 }
 
 }  // namespace cw

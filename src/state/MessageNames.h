@@ -53,5 +53,8 @@ inline constexpr MessageName<void> CheckMedium{"CheckMedium"};
 inline constexpr MessageName<void> CheckLow{"CheckLow"};
 inline constexpr MessageName<void> UncheckOther{"UncheckOther"};
 inline constexpr MessageName<void> Roar{"Roar"};
+// A game controller came or went: the pad picture of ChangeTex.
+inline constexpr MessageName<void> OnMoga{"OnMoga"};
+inline constexpr MessageName<void> OffMoga{"OffMoga"};
 
 }  // namespace cw::msg

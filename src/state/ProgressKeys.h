@@ -32,6 +32,11 @@ class ProgressKeys {
   // Settings.
   static constexpr const char* Controls = "Controls";
   static constexpr const char* Sensitivity = "Sensitivity";
+  // The graphics quality ("High", "Medium", "Low") and the two sound switches (1 muted, 0
+  // or missing heard), kept so that a restart looks and sounds as the player left it.
+  static constexpr const char* Quality = "Quality";
+  static constexpr const char* MusicMuted = "MusicMuted";
+  static constexpr const char* EffectsMuted = "EffectsMuted";
   // One-shot flags and menu state.
   static constexpr const char* InstructionShown = "InstructionShown";
   static constexpr const char* MenuStatus = "MenuStatus";
@@ -49,6 +54,9 @@ class ProgressKeys {
   static constexpr const char* Tilt = "Tilt";
   static constexpr const char* Buttons = "Buttons";
   static constexpr const char* Wheel = "Wheel";
+  static constexpr const char* High = "High";
+  static constexpr const char* Medium = "Medium";
+  static constexpr const char* Low = "Low";
   static constexpr const char* True = "true";
   static constexpr const char* False = "false";
   static constexpr const char* Done = "Done";

@@ -2,13 +2,18 @@
 
 namespace cw {
 
-// What each quality level costs. The game offers levels 0, 1 and 3 (2 reads as 1).
+// What each quality level costs. The game offers levels 0, 1 and 3 (2 reads as 1):
+//   level | 3D resolution | multisampling | shadows | draw distance | point lights
+//   0     | half          | none          | none    | 150 m         | 2
+//   1     | full          | none          | none    | 300 m         | 8
+//   3     | full          | 4x            | yes     | 600 m         | 8
 struct QualitySettings {
   int level = 1;
   float resolutionScale = 1.0f;  // of the 3D picture; the 2D pass is always full size
   int samples = 1;               // multisampling of the 3D picture
   bool shadows = false;          // from the first directional light
   float drawDistance = 300.0f;   // metres; fog closes in before it, objects past it are skipped
+  int pointLights = 8;           // point lights that light surfaces, the first in scene order
 };
 
 inline QualitySettings QualityFor(int level) {
@@ -19,6 +24,7 @@ inline QualitySettings QualityFor(int level) {
     q.samples = 1;
     q.shadows = false;
     q.drawDistance = 150.0f;
+    q.pointLights = 2;
   } else if (level >= 3) {
     q.level = 3;
     q.resolutionScale = 1.0f;
