@@ -12,6 +12,7 @@
 #include "settings/PlayFX.h"
 #include "settings/QualityManager.h"
 #include "settings/SensitivitySlider.h"
+#include "settings/SettingsEntry.h"
 #include "settings/TiltSlider.h"
 #include "settings/ToggleE.h"
 #include "state/StateRegistry.h"
@@ -34,6 +35,7 @@ void RegisterSettingsComponents() {
     TypeRegistry::Add<ChangeVol>("ChangeVol");
     TypeRegistry::Add<PlayFX>("PlayFX");
     TypeRegistry::Add<AudioOffset>("AudioOffset");
+    TypeRegistry::Add<SettingsEntry>("SettingsEntry");
     return true;
   }();
   (void)registered;
