@@ -162,7 +162,8 @@ float Heading(const GameObject& car) {
 // player's car drives off turning right; let go, the wheel springs back and the car runs
 // straight on.
 TEST_F(TouchRaceTest, TheWheelOnTheScreenSteersThePlayersCar) {
-  Prefs::SetString(ProgressKeys::InstructionShown, "Done");  // a later race: no help screen
+  Prefs::SetString(ProgressKeys::InstructionShown, "Done");       // a later race: no help screen
+  Prefs::SetString(ProgressKeys::Controls, ProgressKeys::Wheel);  // the scheme with the wheel
   ASSERT_TRUE(engine.LoadSceneNow("Track1"));
   GameObject* player = engine.FindWithTag("Player");
   auto* car = player->GetComponent<RaceCarController>();
