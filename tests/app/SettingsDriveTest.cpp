@@ -90,7 +90,7 @@ double Yaw(const json& answer) {
 TEST(SettingsDrive, TiltAtTheTopSensitivitySurvivesARestartAndSteersTheCar) {
   TempFolder data{"cw-settings-tilt"};
   Script choose = OpenSettings();
-  choose.Do(Tap(312, 240));  // the Tilt option
+  choose.Do(Tap(221, 240));  // the Tilt option
   for (int i = 0; i < 6; ++i) choose.Do(Click("Canvas/Settings/Sensitivity/More"));
   choose.Do(Click("Canvas/Settings/Graphics/Low"))
       .Do(Click("Canvas/Settings/Back"))
@@ -137,7 +137,7 @@ TEST(SettingsDrive, TiltAtTheTopSensitivitySurvivesARestartAndSteersTheCar) {
 TEST(SettingsDrive, TheWheelAtTheLowestSensitivitySurvivesARestartAndSteersByDrags) {
   TempFolder data{"cw-settings-wheel"};
   Script choose = OpenSettings();
-  choose.Do(Tap(852, 240));  // the Wheel option
+  choose.Do(Tap(761, 240));  // the Wheel option
   for (int i = 0; i < 6; ++i) choose.Do(Click("Canvas/Settings/Sensitivity/Less"));
   choose.Do(Click("Canvas/Settings/Graphics/High"))
       .Ask("prefs", R"({"cmd":"pref.dump"})")
