@@ -1,8 +1,11 @@
 #include "settings/AudioOffset.h"
+#include "platform/GameObject.h"
 
 #include <chrono>
 #include <random>
+#include "platform/GameObject.h"
 
+#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
 
 namespace cw {

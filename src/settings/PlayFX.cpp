@@ -1,5 +1,7 @@
 #include "settings/PlayFX.h"
+#include "platform/GameObject.h"
 
+#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
 #include "state/MessageNames.h"
 
