@@ -113,4 +113,60 @@ TEST(SettingsWindowDrive, TheSettingsScreenFitsAndReadsAtThreeSizes) {
   }
 }
 
+// The mean brightness of a rectangle of the picture (0..3).
+double Brightness(const cw::Bitmap& image, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  int all = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++all) {
+      cw::Color c = image.At(x, y);
+      sum += c.r + c.g + c.b;
+    }
+  return all ? sum / all : 0.0;
+}
+
+// A quality chosen from the pause menu in the middle of a race shows on the next frame: the
+// same frozen moment of the race at High has the car's shadow on the road, which Low leaves
+// out.
+TEST(SettingsWindowDrive, AQualityChosenInTheRaceShowsAtOnce) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
+  fs::path shots = fs::current_path() / "settings-screenshots";
+  fs::create_directories(shots);
+  std::vector<std::string> script = {
+      R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})",
+      R"({"cmd":"load","scene":"Track1"})",
+      R"({"cmd":"until","path":"Canvas/TopBar","active":true,"timeout":20})",
+      R"({"cmd":"advance","seconds":4})",
+  };
+  for (const char* quality : {"Low", "High"}) {
+    for (const std::string& path :
+         {std::string("Canvas/TopBar/Pause"), std::string("Canvas/Pause/SettingsButton"),
+          "Canvas/Pause/Settings/Graphics/" + std::string(quality),
+          std::string("Canvas/Pause/Settings/Back"), std::string("Canvas/Pause/Resume")})
+      script.push_back(R"({"cmd":"click","path":")" + path + R"("})");
+    // The race held still, so that both pictures show the same moment.
+    script.push_back(R"({"cmd":"timescale","value":0})");
+    script.push_back(R"({"cmd":"step","frames":2})");
+    script.push_back(R"({"cmd":"screenshot","file":")" +
+                     (shots / ("race-" + std::string(quality) + ".png")).string() + R"("})");
+  }
+  TempFolder data{"cw-settings-race-window"};
+  // A small window, the layout at half its size, keeps the run short.
+  auto run = Drive(script, data.path(), "--seed 3 --autopilot --width 640 --height 400");
+  ASSERT_EQ(run.exitCode, 0);
+  for (const std::string& answer : run.answers)
+    EXPECT_EQ(nlohmann::json::parse(answer)["ok"], true) << answer;
+  std::string why;
+  auto low = cw::testpng::DecodeFile(shots / "race-Low.png", &why);
+  ASSERT_TRUE(low) << why;
+  auto high = cw::testpng::DecodeFile(shots / "race-High.png", &why);
+  ASSERT_TRUE(high) << why;
+  // The road just behind and left of the car, where the sun throws its shadow.
+  double lit = Brightness(*low, 200, 292, 250, 305);
+  double shaded = Brightness(*high, 200, 292, 250, 305);
+  EXPECT_LT(shaded, lit * 0.6) << "High draws the shadow, Low does not";
+  // The sky and the HUD are the same in both.
+  EXPECT_NEAR(Brightness(*high, 150, 30, 250, 60), Brightness(*low, 150, 30, 250, 60), 0.05);
+}
+
 }  // namespace
