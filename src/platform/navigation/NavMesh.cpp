@@ -91,7 +91,7 @@ struct AgentRecord {
 };
 
 struct NavMesh::Impl {
-  std::vector<unsigned char> tile;
+  NavMeshGrid grid;
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, MeshDeleter> query;
   std::unique_ptr<dtCrowd, MeshDeleter> crowd;
@@ -99,7 +99,7 @@ struct NavMesh::Impl {
   bool tried = false;
   std::uint64_t bakedLoads = 0;
   std::uint64_t seenStructure = 0;
-  std::vector<const Collider*> bakedColliders;
+  std::vector<NavMeshGeometry::Piece> baked;  // what the mesh stands for
   double lastStep = -1.0;
   std::vector<std::unique_ptr<AgentRecord>> agents;
 
@@ -121,6 +121,9 @@ struct NavMesh::Impl {
   }
 
   bool Load(float maxAgentRadius);
+  int AddTiles(std::vector<BakedTile>& tiles);
+  int PolygonCount() const;
+  void Replan();
   std::vector<Vector3> StraightPath(Vector3 from, Vector3 to, const dtPolyRef* polys, int count,
                                     std::vector<dtPolyRef>* refs = nullptr) const;
   NavMeshPathStatus FindPath(Vector3 from, dtPolyRef start, Vector3 to, dtPolyRef end,
@@ -177,9 +180,17 @@ bool NavMesh::EnsureBaked() {
   std::uint64_t structure = GameObject::StructureVersion();
   if (structure == m.seenStructure) return hasMesh();
   m.seenStructure = structure;
-  if (StaticColliders(*engine_) != m.bakedColliders) return Bake();
-  return hasMesh();
+  NavMeshGeometry geometry = CollectGeometry(StaticColliders(*engine_));
+  if (geometry.pieces == m.baked) return hasMesh();
+  return m.mesh ? Rebake(geometry) : Bake();
 }
+
+namespace {
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+}  // namespace
 
 bool NavMesh::Bake() {
   Impl& m = *impl_;
@@ -187,20 +198,31 @@ bool NavMesh::Bake() {
   m.tried = true;
   m.bakedLoads = engine_->sceneLoads();
   m.seenStructure = GameObject::StructureVersion();
-  m.bakedColliders = StaticColliders(*engine_);
   for (auto& r : m.agents) r->crowd = -1;
   m.crowd.reset();
   m.query.reset();
   m.mesh.reset();
-  NavMeshGeometry geometry = CollectGeometry(m.bakedColliders);
+  NavMeshGeometry geometry = CollectGeometry(StaticColliders(*engine_));
+  m.baked = geometry.pieces;
   report_ = {};
   report_.triangles = geometry.triangles.size() / 3;
-  std::string why;
-  bool made = BakeTile(geometry, settings_, &m.tile, &report_.polygons, &why);
-  if (made) made = m.Load(settings_.agentRadius);
-  report_.milliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (!made) {
+  std::string why = "the scene has no fixed collider";
+  if (!geometry.triangles.empty()) {
+    m.grid = GridFor(geometry, settings_);
+    std::vector<BakedTile> tiles = BakeTiles(geometry, settings_, m.grid, AllTiles(m.grid));
+    why = "the ground is too large for the mesh";
+    if (m.Load(settings_.agentRadius)) report_.polygons = m.AddTiles(tiles);
+    for (BakedTile& t : tiles) dtFree(t.data);
+    if (m.mesh && report_.polygons == 0) {
+      why =
+          "no walkable surface among " + std::to_string(report_.triangles) + " collider triangles";
+      m.crowd.reset();
+      m.query.reset();
+      m.mesh.reset();
+    }
+  }
+  report_.milliseconds = Since(start);
+  if (!m.mesh) {
     Log::Error("NavMesh: no walkable surface in scene '" + engine_->sceneName() + "': " + why +
                "; agents stay put");
     return false;
@@ -209,12 +231,52 @@ bool NavMesh::Bake() {
   return true;
 }
 
+bool NavMesh::Rebake(const NavMeshGeometry& geometry) {
+  Impl& m = *impl_;
+  auto start = std::chrono::steady_clock::now();
+  // The pieces that came, went or moved, old and new: their tiles are made again.
+  std::vector<std::pair<int, int>> tiles;
+  auto touch = [&](const std::vector<NavMeshGeometry::Piece>& from,
+                   const std::vector<NavMeshGeometry::Piece>& against) {
+    for (const auto& p : from)
+      if (std::find(against.begin(), against.end(), p) == against.end() &&
+          !TilesUnder(m.grid, p.min, p.max, &tiles))
+        return false;
+    return true;
+  };
+  if (!touch(m.baked, geometry.pieces) || !touch(geometry.pieces, m.baked)) return Bake();
+  std::sort(tiles.begin(), tiles.end());
+  tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+  std::vector<BakedTile> baked = BakeTiles(geometry, settings_, m.grid, tiles);
+  for (const BakedTile& t : baked)
+    if (dtTileRef ref = m.mesh->getTileRefAt(t.x, t.z, 0))
+      m.mesh->removeTile(ref, nullptr, nullptr);
+  m.AddTiles(baked);
+  for (BakedTile& t : baked) dtFree(t.data);
+  m.baked = geometry.pieces;
+  report_.triangles = geometry.triangles.size() / 3;
+  report_.polygons = m.PolygonCount();
+  report_.milliseconds = Since(start);
+  m.Replan();
+  return true;
+}
+
 bool NavMesh::Impl::Load(float maxAgentRadius) {
   mesh.reset(dtAllocNavMesh());
   query.reset(dtAllocNavMeshQuery());
   crowd.reset(dtAllocCrowd());
-  // The tile stays ours (no DT_TILE_FREES_DATA): the mesh only points into it.
-  if (!mesh || dtStatusFailed(mesh->init(tile.data(), static_cast<int>(tile.size()), 0)) ||
+  dtNavMeshParams params{};
+  params.orig[0] = grid.min.x;
+  params.orig[1] = grid.min.y;
+  params.orig[2] = grid.min.z;
+  params.tileWidth = grid.tileSize;
+  params.tileHeight = grid.tileSize;
+  params.maxTiles = grid.tilesX * grid.tilesZ;
+  // Polygon references are 32 bits: what the tiles do not need goes to the polygons.
+  int tileBits = 0;
+  while ((1 << tileBits) < params.maxTiles) ++tileBits;
+  params.maxPolys = 1 << (22 - std::min(tileBits, 22));
+  if (!mesh || tileBits > 14 || dtStatusFailed(mesh->init(&params)) ||
       dtStatusFailed(query->init(mesh.get(), 8192)) ||
       !crowd->init(kMaxAgents, std::max(4.0f, maxAgentRadius), mesh.get())) {
     crowd.reset();
@@ -230,6 +292,32 @@ bool NavMesh::Impl::Load(float maxAgentRadius) {
   avoid.adaptiveDepth = 3;
   crowd->setObstacleAvoidanceParams(0, &avoid);
   return true;
+}
+
+int NavMesh::Impl::AddTiles(std::vector<BakedTile>& tiles) {
+  int polygons = 0;
+  for (BakedTile& t : tiles) {
+    if (!t.data) continue;
+    if (dtStatusSucceed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      t.data = nullptr;  // the mesh's now
+      polygons += t.polygons;
+    }
+  }
+  return polygons;
+}
+
+int NavMesh::Impl::PolygonCount() const {
+  int count = 0;
+  const dtNavMesh& m = *mesh;
+  for (int i = 0; i < m.getMaxTiles(); ++i)
+    if (const dtMeshTile* t = m.getTile(i); t && t->header) count += t->header->polyCount;
+  return count;
+}
+
+// After the mesh changed under them, every agent on its way looks for the best way again.
+void NavMesh::Impl::Replan() {
+  for (auto& r : agents)
+    if (r->hasGoal && CrowdAgent(*r)) Plan(*r, r->target);
 }
 
 std::vector<Vector3> NavMesh::Impl::StraightPath(Vector3 from, Vector3 to, const dtPolyRef* polys,
@@ -359,13 +447,20 @@ bool NavMesh::Impl::Plan(AgentRecord& r, Vector3 target) {
     r.status = NavMeshPathStatus::PathInvalid;
     return false;
   }
-  Vector3 end;
+  Vector3 end, start;
+  // Looked up afresh: the polygon the crowd last had may have gone with a rebuilt tile.
+  dtPolyRef startRef = Nearest(V(ag->npos), Reach(*r.agent), &start);
+  if (!startRef) {
+    Log::Error(who + " is not on the navigation mesh " + Where(Foot(*r.agent)) + ": it stays put");
+    Stop(r);
+    r.status = NavMeshPathStatus::PathInvalid;
+    return false;
+  }
   dtPolyRef endRef = Nearest(target, Vector3(Reach(*r.agent).x, 4.0f, Reach(*r.agent).z), &end);
   std::vector<dtPolyRef> polys;
   Vector3 reached;
-  r.status = endRef
-                 ? FindPath(V(ag->npos), ag->corridor.getFirstPoly(), end, endRef, &polys, &reached)
-                 : NavMeshPathStatus::PathInvalid;
+  r.status = endRef ? FindPath(start, startRef, end, endRef, &polys, &reached)
+                    : NavMeshPathStatus::PathInvalid;
   if (r.status == NavMeshPathStatus::PathInvalid) {
     Log::Error(who + ": the destination " + Where(target) +
                " is off the navigation mesh: it stays put");
@@ -380,7 +475,7 @@ bool NavMesh::Impl::Plan(AgentRecord& r, Vector3 target) {
   r.goal = reached;
   std::vector<dtPolyRef> refs;
   std::vector<Vector3> corners =
-      StraightPath(V(ag->npos), reached, polys.data(), static_cast<int>(polys.size()), &refs);
+      StraightPath(start, reached, polys.data(), static_cast<int>(polys.size()), &refs);
   StartLeg(r, polys, corners, refs);
   return true;
 }

@@ -83,6 +83,8 @@ class NavMesh {
  private:
   struct Impl;
   explicit NavMesh(Engine& engine);
+  // Makes again only the tiles under the colliders that changed.
+  bool Rebake(const struct NavMeshGeometry& geometry);
 
   Engine* engine_;
   NavMeshBakeSettings settings_;

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -118,7 +120,13 @@ struct Work {
                                                                         rcFreePolyMeshDetail};
 };
 
-rcConfig ConfigFor(const NavMeshGeometry& g, const NavMeshBakeSettings& s) {
+constexpr int kTileCells = 128;
+
+int BorderCells(const NavMeshBakeSettings& s) {
+  return static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
+}
+
+rcConfig ConfigFor(const NavMeshGrid& grid, const NavMeshBakeSettings& s, int tx, int tz) {
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -133,22 +141,54 @@ rcConfig ConfigFor(const NavMeshGeometry& g, const NavMeshBakeSettings& s) {
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.detailSampleDist = s.cellSize * 6.0f;
   cfg.detailSampleMaxError = s.cellHeight;
-  int count = static_cast<int>(g.vertices.size() / 3);
-  rcCalcBounds(g.vertices.data(), count, cfg.bmin, cfg.bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  cfg.tileSize = kTileCells;
+  // Each tile is voxelised with a border of its neighbours' ground, so that the walls near
+  // its edge erode it as they would a mesh in one piece.
+  cfg.borderSize = BorderCells(s);
+  cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+  cfg.height = cfg.width;
+  float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] = grid.min.x + static_cast<float>(tx) * grid.tileSize - border;
+  cfg.bmin[1] = grid.min.y;
+  cfg.bmin[2] = grid.min.z + static_cast<float>(tz) * grid.tileSize - border;
+  cfg.bmax[0] = grid.min.x + static_cast<float>(tx + 1) * grid.tileSize + border;
+  cfg.bmax[1] = grid.max.y;
+  cfg.bmax[2] = grid.min.z + static_cast<float>(tz + 1) * grid.tileSize + border;
   return cfg;
 }
 
-bool Voxelise(Work& w, const rcConfig& cfg, const NavMeshGeometry& g) {
+// The triangles that reach into the tile's voxels, border included.
+std::vector<int> TrianglesIn(const NavMeshGeometry& g, const rcConfig& cfg) {
+  std::vector<int> out;
+  const float* v = g.vertices.data();
+  for (std::size_t t = 0; t + 2 < g.triangles.size(); t += 3) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int k = 0; k < 3; ++k) {
+      const float* p = v + 3 * g.triangles[t + static_cast<std::size_t>(k)];
+      lo[0] = std::min(lo[0], p[0]);
+      hi[0] = std::max(hi[0], p[0]);
+      lo[1] = std::min(lo[1], p[2]);
+      hi[1] = std::max(hi[1], p[2]);
+    }
+    if (hi[0] < cfg.bmin[0] || lo[0] > cfg.bmax[0] || hi[1] < cfg.bmin[2] || lo[1] > cfg.bmax[2])
+      continue;
+    out.insert(out.end(), g.triangles.begin() + static_cast<std::ptrdiff_t>(t),
+               g.triangles.begin() + static_cast<std::ptrdiff_t>(t) + 3);
+  }
+  return out;
+}
+
+bool Voxelise(Work& w, const rcConfig& cfg, const NavMeshGeometry& g,
+              const std::vector<int>& tris) {
   int nv = static_cast<int>(g.vertices.size() / 3);
-  int nt = static_cast<int>(g.triangles.size() / 3);
+  int nt = static_cast<int>(tris.size() / 3);
   if (!rcCreateHeightfield(&w.context, *w.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                            cfg.ch))
     return false;
   std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
-  rcMarkWalkableTriangles(&w.context, cfg.walkableSlopeAngle, g.vertices.data(), nv,
-                          g.triangles.data(), nt, areas.data());
-  if (!rcRasterizeTriangles(&w.context, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt,
+  rcMarkWalkableTriangles(&w.context, cfg.walkableSlopeAngle, g.vertices.data(), nv, tris.data(),
+                          nt, areas.data());
+  if (!rcRasterizeTriangles(&w.context, g.vertices.data(), nv, tris.data(), areas.data(), nt,
                             *w.solid, cfg.walkableClimb))
     return false;
   rcFilterLowHangingWalkableObstacles(&w.context, cfg.walkableClimb, *w.solid);
@@ -160,8 +200,10 @@ bool Voxelise(Work& w, const rcConfig& cfg, const NavMeshGeometry& g) {
 }
 
 bool Polygonise(Work& w, const rcConfig& cfg) {
-  return rcBuildDistanceField(&w.context, *w.compact) &&
-         rcBuildRegions(&w.context, *w.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+  // Monotone regions: half the time of the watershed, and long thin polygons are no harm on a
+  // road.
+  return rcBuildRegionsMonotone(&w.context, *w.compact, cfg.borderSize, cfg.minRegionArea,
+                                cfg.mergeRegionArea) &&
          rcBuildContours(&w.context, *w.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
                          *w.contours) &&
          rcBuildPolyMesh(&w.context, *w.contours, cfg.maxVertsPerPoly, *w.polys) &&
@@ -169,8 +211,7 @@ bool Polygonise(Work& w, const rcConfig& cfg) {
                                cfg.detailSampleMaxError, *w.detail);
 }
 
-bool ToTile(const Work& w, const rcConfig& cfg, const NavMeshBakeSettings& s,
-            std::vector<unsigned char>* tile) {
+bool ToTile(const Work& w, const rcConfig& cfg, const NavMeshBakeSettings& s, BakedTile* tile) {
   rcPolyMesh& pm = *w.polys;
   // One kind of ground: every walkable polygon may be crossed.
   for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? 1 : 0;
@@ -190,17 +231,24 @@ bool ToTile(const Work& w, const rcConfig& cfg, const NavMeshBakeSettings& s,
   p.walkableHeight = s.agentHeight;
   p.walkableRadius = s.agentRadius;
   p.walkableClimb = s.agentMaxClimb;
+  p.tileX = tile->x;
+  p.tileY = tile->z;
   rcVcopy(p.bmin, pm.bmin);
   rcVcopy(p.bmax, pm.bmax);
   p.cs = cfg.cs;
   p.ch = cfg.ch;
   p.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&p, &data, &size)) return false;
-  tile->assign(data, data + size);
-  dtFree(data);
-  return true;
+  return dtCreateNavMeshData(&p, &tile->data, &tile->size);
+}
+
+void BakeOne(const NavMeshGeometry& g, const NavMeshBakeSettings& s, const NavMeshGrid& grid,
+             BakedTile* tile) {
+  rcConfig cfg = ConfigFor(grid, s, tile->x, tile->z);
+  std::vector<int> tris = TrianglesIn(g, cfg);
+  if (tris.empty()) return;
+  Work w;
+  if (!Voxelise(w, cfg, g, tris) || !Polygonise(w, cfg) || w.polys->npolys == 0) return;
+  if (ToTile(w, cfg, s, tile)) tile->polygons = w.polys->npolys;
 }
 
 }  // namespace
@@ -213,35 +261,80 @@ std::vector<const Collider*> StaticColliders(const Engine& engine) {
 
 NavMeshGeometry CollectGeometry(const std::vector<const Collider*>& colliders) {
   NavMeshGeometry g;
-  for (const Collider* c : colliders) AddCollider(g, *c);
+  for (const Collider* c : colliders) {
+    std::size_t first = g.vertices.size();
+    AddCollider(g, *c);
+    NavMeshGeometry::Piece piece{c, Vector3(0.0f), Vector3(0.0f)};
+    if (g.vertices.size() > first)
+      rcCalcBounds(g.vertices.data() + first, static_cast<int>((g.vertices.size() - first) / 3),
+                   &piece.min.x, &piece.max.x);
+    g.pieces.push_back(piece);
+  }
   return g;
 }
 
-bool BakeTile(const NavMeshGeometry& geometry, const NavMeshBakeSettings& settings,
-              std::vector<unsigned char>* tile, int* polygons, std::string* why) {
-  *polygons = 0;
-  if (geometry.triangles.empty()) {
-    *why = "the scene has no fixed collider";
-    return false;
-  }
-  rcConfig cfg = ConfigFor(geometry, settings);
-  Work w;
-  if (!Voxelise(w, cfg, geometry) || !Polygonise(w, cfg)) {
-    *why = "the colliders could not be made into a mesh (" + std::to_string(cfg.width) + " x " +
-           std::to_string(cfg.height) + " voxels)";
-    return false;
-  }
-  if (w.polys->npolys == 0) {
-    *why = "no walkable surface among " + std::to_string(geometry.triangles.size() / 3) +
-           " collider triangles";
-    return false;
-  }
-  if (!ToTile(w, cfg, settings, tile)) {
-    *why = "the walkable surface is too large for one mesh tile";
-    return false;
-  }
-  *polygons = w.polys->npolys;
+bool BoundsOf(const NavMeshGeometry& g, Vector3* min, Vector3* max) {
+  if (g.vertices.empty()) return false;
+  rcCalcBounds(g.vertices.data(), static_cast<int>(g.vertices.size() / 3), &min->x, &max->x);
   return true;
+}
+
+NavMeshGrid GridFor(const NavMeshGeometry& geometry, const NavMeshBakeSettings& settings) {
+  NavMeshGrid grid;
+  if (!BoundsOf(geometry, &grid.min, &grid.max)) return grid;
+  grid.tileSize = static_cast<float>(kTileCells) * settings.cellSize;
+  grid.border = static_cast<float>(BorderCells(settings) + 1) * settings.cellSize;
+  grid.tilesX = static_cast<int>(std::ceil((grid.max.x - grid.min.x) / grid.tileSize));
+  grid.tilesZ = static_cast<int>(std::ceil((grid.max.z - grid.min.z) / grid.tileSize));
+  grid.tilesX = std::max(grid.tilesX, 1);
+  grid.tilesZ = std::max(grid.tilesZ, 1);
+  return grid;
+}
+
+bool TilesUnder(const NavMeshGrid& grid, Vector3 min, Vector3 max,
+                std::vector<std::pair<int, int>>* tiles) {
+  if (min.x < grid.min.x || min.y < grid.min.y || min.z < grid.min.z || max.x > grid.max.x ||
+      max.y > grid.max.y || max.z > grid.max.z)
+    return false;
+  // A tile sees what stands within its border, so a change near its edge changes it too.
+  auto cell = [&](float v, float origin, int count) {
+    return std::clamp(static_cast<int>(std::floor((v - origin) / grid.tileSize)), 0, count - 1);
+  };
+  Vector3 lo = min - Vector3(grid.border), hi = max + Vector3(grid.border);
+  for (int z = cell(lo.z, grid.min.z, grid.tilesZ); z <= cell(hi.z, grid.min.z, grid.tilesZ); ++z)
+    for (int x = cell(lo.x, grid.min.x, grid.tilesX); x <= cell(hi.x, grid.min.x, grid.tilesX); ++x)
+      tiles->push_back({x, z});
+  return true;
+}
+
+std::vector<std::pair<int, int>> AllTiles(const NavMeshGrid& grid) {
+  std::vector<std::pair<int, int>> all;
+  for (int z = 0; z < grid.tilesZ; ++z)
+    for (int x = 0; x < grid.tilesX; ++x) all.push_back({x, z});
+  return all;
+}
+
+std::vector<BakedTile> BakeTiles(const NavMeshGeometry& geometry,
+                                 const NavMeshBakeSettings& settings, const NavMeshGrid& grid,
+                                 const std::vector<std::pair<int, int>>& tiles) {
+  std::vector<BakedTile> out(tiles.size());
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    out[i].x = tiles[i].first;
+    out[i].z = tiles[i].second;
+  }
+  // Each tile is its own work, so how many threads take part changes nothing in the result.
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < out.size(); i = next++)
+      BakeOne(geometry, settings, grid, &out[i]);
+  };
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(out.size()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return out;
 }
 
 }  // namespace cw

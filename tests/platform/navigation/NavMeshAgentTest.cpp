@@ -146,26 +146,76 @@ TEST_F(NavMeshAgentTest, OnEveryTrackAnAgentCrossesToTheFarSideRoundBlockedLanes
 
 // ---------------------------------------------------------------- agents among agents
 
-TEST_F(NavMeshAgentTest, TwoAgentsMeetingHeadOnPassWithoutOverlapping) {
-  Ground();
-  // A street 8 m wide between two walls: room to pass, but only just.
-  Box("North", {0.0f, 1.0f, 4.6f}, {40.0f, 2.0f, 1.0f});
-  Box("South", {0.0f, 1.0f, -4.6f}, {40.0f, 2.0f, 1.0f});
-  NavMeshAgent* a = Agent("A", {-15.0f, 0.0f, 0.3f});
-  NavMeshAgent* b = Agent("B", {15.0f, 0.0f, -0.3f});
-  a->radius = 1.0f;
-  b->radius = 1.2f;
-  engine.Frame();
-  ASSERT_TRUE(a->SetDestination({15.0f, 0.0f, 0.0f}));
-  ASSERT_TRUE(b->SetDestination({-15.0f, 0.0f, 0.0f}));
-  float closest = 1e9f;
-  for (int frame = 0; frame < 60 * 20 && (a->hasPath() || b->hasPath()); ++frame) {
-    engine.Frame();
-    closest = std::min(closest, Flat(a->transform()->position(), b->transform()->position()));
+TEST_F(NavMeshAgentTest, TwoAgentsWhoseWaysMeetNeverOverlap) {
+  struct Case {
+    const char* what;
+    bool street;  // between two walls 8 m apart, room to pass but only just
+    Vector3 fromA, toA, fromB, toB;
+    bool bMoves;
+  };
+  for (const Case& c : {
+           Case{"head on in a street",
+                true,
+                {-15, 0, 0.3f},
+                {15, 0, 0},
+                {15, 0, -0.3f},
+                {-15, 0, 0},
+                true},
+           Case{"across each other's way",
+                false,
+                {-15, 0, 0},
+                {15, 0, 0},
+                {0, 0, -15},
+                {0, 0, 15},
+                true},
+           Case{"past one standing in the way",
+                false,
+                {-15, 0, 0},
+                {15, 0, 0},
+                {0, 0, 0},
+                {0, 0, 0},
+                false},
+       }) {
+    SCOPED_TRACE(c.what);
+    Engine fresh;
+    auto box = [&](Vector3 centre, Vector3 size) {
+      GameObject* o = fresh.CreateObject("Box");
+      o->transform().localPosition = centre;
+      o->AddComponent<BoxCollider>()->size = size;
+    };
+    box({0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});
+    if (c.street) {
+      box({0.0f, 1.0f, 4.6f}, {40.0f, 2.0f, 1.0f});
+      box({0.0f, 1.0f, -4.6f}, {40.0f, 2.0f, 1.0f});
+    }
+    auto agent = [&](Vector3 at, float radius) {
+      GameObject* o = fresh.CreateObject("Agent");
+      o->transform().localPosition = at;
+      auto* a = o->AddComponent<NavMeshAgent>();
+      a->speed = 6.0f;
+      a->acceleration = 20.0f;
+      a->radius = radius;
+      return a;
+    };
+    NavMeshAgent* a = agent(c.fromA, 1.0f);
+    NavMeshAgent* b = agent(c.fromB, 1.2f);
+    fresh.Frame();
+    ASSERT_TRUE(a->SetDestination(c.toA));
+    if (c.bMoves) {
+      ASSERT_TRUE(b->SetDestination(c.toB));
+    }
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 20 && (a->hasPath() || b->hasPath()); ++frame) {
+      fresh.Frame();
+      closest = std::min(closest, Flat(a->transform()->position(), b->transform()->position()));
+    }
+    EXPECT_GE(closest, a->radius + b->radius - 0.05f);
+    EXPECT_LT(closest, 3.5f) << "they never came near each other";
+    EXPECT_LT(Flat(a->transform()->position(), c.toA), 0.5f);
+    if (c.bMoves) {
+      EXPECT_LT(Flat(b->transform()->position(), c.toB), 0.5f);
+    }
   }
-  EXPECT_GE(closest, a->radius + b->radius - 0.05f);
-  EXPECT_LT(Flat(a->transform()->position(), {15.0f, 0.0f, 0.0f}), 0.5f);
-  EXPECT_LT(Flat(b->transform()->position(), {-15.0f, 0.0f, 0.0f}), 0.5f);
 }
 
 TEST_F(NavMeshAgentTest, ReportsSpeedAndTurnsToWhereItGoes) {
@@ -241,10 +291,21 @@ TEST_F(NavMeshAgentTest, ACollidersChangeIsBakedIn) {
   ASSERT_TRUE(agent->SetDestination({10.0f, 0.0f, 0.0f}));
   float round = agent->remainingDistance();
   EXPECT_GT(round, 40.0f);
+  engine.RunFor(0.5);
+  // On its way round, the wall goes: the agent takes the straight way from where it is.
   wall->SetActive(false);
+  std::size_t since = Log::NextLineNumber();
   engine.Frame();
-  ASSERT_TRUE(agent->SetDestination({10.0f, 0.0f, 0.0f}));
-  EXPECT_NEAR(agent->remainingDistance(), 20.0f, 0.5f);
+  EXPECT_EQ(Log::Count("[error]", since), 0u);
+  Vector3 at = agent->transform()->position();
+  EXPECT_NEAR(agent->remainingDistance(), Flat(at, {10.0f, 0.0f, 0.0f}), 0.1f);
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  // And the wall back where it was is in the way again.
+  wall->SetActive(true);
+  engine.Frame();
+  EXPECT_GT(agent->remainingDistance(), Flat(agent->transform()->position(), {10, 0, 0}) + 10.0f);
+  RunUntilArrived(agent, 30.0);
+  EXPECT_LT(Flat(agent->transform()->position(), {10.0f, 0.0f, 0.0f}), 0.5f);
 }
 
 // ---------------------------------------------------------------- bad input
