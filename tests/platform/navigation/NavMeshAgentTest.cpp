@@ -282,6 +282,42 @@ TEST_F(NavMeshAgentTest, ABodyIsMovedByThePhysics) {
   EXPECT_NEAR(agent->transform()->position().y, 0.5f, 0.1f);
 }
 
+TEST_F(NavMeshAgentTest, APathLongerThanTheCrowdPlansIsWalkedToItsEnd) {
+  // A comb of walls across a strip, open at alternate ends: the way through winds round every
+  // one of them, more polygons long than the crowd's corridor holds.
+  Box("Strip", {0.0f, -0.5f, 0.0f}, {380.0f, 1.0f, 40.0f});
+  struct Wall {
+    float x, z;
+  };
+  std::vector<Wall> walls;
+  for (int i = 0; i < 90; ++i) {
+    Wall w{-178.0f + 4.0f * static_cast<float>(i), (i % 2 ? 4.0f : -4.0f)};
+    Box("Wall", {w.x, 1.0f, w.z}, {0.5f, 2.0f, 32.0f});
+    walls.push_back(w);
+  }
+  NavMeshAgent* agent = Agent("Runner", {-188.0f, 0.0f, 0.0f}, 12.0f);
+  engine.Frame();
+  Vector3 end(188.0f, 0.0f, 0.0f);
+  ASSERT_TRUE(agent->SetDestination(end));
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  // The whole way is known from the start, to its end.
+  ASSERT_FALSE(agent->corners().empty());
+  EXPECT_LT(Flat(agent->corners().back(), end), 0.01f);
+  EXPECT_GT(agent->remainingDistance(), 90 * 24.0f);
+  std::vector<Vector3> seen;
+  RunUntilArrived(agent, 900.0, &seen);
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_LT(Flat(agent->transform()->position(), end), 0.5f)
+      << agent->transform()->position().x << "," << agent->transform()->position().z << " v "
+      << glm::length(agent->velocity()) << " corners " << agent->corners().size() << " next "
+      << (agent->corners().size() > 1 ? agent->corners()[1].x : 0) << ","
+      << (agent->corners().size() > 1 ? agent->corners()[1].z : 0) << " seen " << seen.size();
+  for (Vector3 p : seen)
+    for (const Wall& w : walls)
+      ASSERT_FALSE(std::abs(p.x - w.x) < 0.25f && std::abs(p.z - w.z) < 16.0f)
+          << "through the wall at " << w.x << ": " << p.x << ", " << p.z;
+}
+
 TEST_F(NavMeshAgentTest, ACollidersChangeIsBakedIn) {
   Ground();
   // A wall across the ground but for a gap at its end; then the gap is shut.
