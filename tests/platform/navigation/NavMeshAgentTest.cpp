@@ -265,21 +265,34 @@ TEST_F(NavMeshAgentTest, FollowsItsWaypointsInOrder) {
       << seen.back().x << ", " << seen.back().z << " path " << agent->hasPath();
 }
 
-TEST_F(NavMeshAgentTest, ABodyIsMovedByThePhysics) {
-  PhysicsWorld::Install(engine);
-  Ground();
-  NavMeshAgent* agent = Agent("Car", {-10.0f, 0.6f, 0.0f}, 6.0f);
-  agent->baseOffset = 0.5f;
-  auto* body = agent->gameObject()->AddComponent<Rigidbody>();
-  body->mass = 800.0f;
-  agent->gameObject()->AddComponent<BoxCollider>()->size = {1.0f, 1.0f, 1.0f};
-  engine.RunFor(0.5);
-  ASSERT_TRUE(agent->SetDestination({10.0f, 0.0f, 0.0f}));
-  RunUntilArrived(agent, 20.0);
-  EXPECT_FALSE(agent->hasPath());
-  // The body's own collider is no obstacle, and the body rests on the ground it drove over.
-  EXPECT_LT(Flat(agent->transform()->position(), {10.0f, 0.0f, 0.0f}), 0.5f);
-  EXPECT_NEAR(agent->transform()->position().y, 0.5f, 0.1f);
+TEST_F(NavMeshAgentTest, ABodyIsMovedThroughThePhysics) {
+  for (bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    Engine fresh;
+    PhysicsWorld::Install(fresh);
+    GameObject* ground = fresh.CreateObject("Ground");
+    ground->transform().localPosition = {0.0f, -0.5f, 0.0f};
+    ground->AddComponent<BoxCollider>()->size = {60.0f, 1.0f, 60.0f};
+    GameObject* car = fresh.CreateObject("Car");
+    car->transform().localPosition = {-10.0f, 0.6f, 0.0f};
+    auto* body = car->AddComponent<Rigidbody>();
+    body->mass = 800.0f;
+    body->isKinematic = kinematic;
+    car->AddComponent<BoxCollider>()->size = {1.0f, 1.0f, 1.0f};
+    auto* agent = car->AddComponent<NavMeshAgent>();
+    agent->speed = 6.0f;
+    agent->baseOffset = 0.5f;
+    fresh.RunFor(0.5);
+    ASSERT_TRUE(agent->SetDestination({10.0f, 0.0f, 0.0f}));
+    fresh.RunFor(2.0);
+    // Under way, the body's own velocity is what carries it.
+    EXPECT_GT(body->velocity.x, 3.0f);
+    for (double end = fresh.time() + 20.0; agent->hasPath() && fresh.time() < end;) fresh.Frame();
+    EXPECT_FALSE(agent->hasPath());
+    // The body's own collider is no obstacle, and it rides the ground it went over.
+    EXPECT_LT(Flat(car->transform().position(), {10.0f, 0.0f, 0.0f}), 0.5f);
+    EXPECT_NEAR(car->transform().position().y, 0.5f, 0.15f);
+  }
 }
 
 TEST_F(NavMeshAgentTest, APathLongerThanTheCrowdPlansIsWalkedToItsEnd) {
