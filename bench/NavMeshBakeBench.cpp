@@ -79,8 +79,11 @@ void BM_RebakeAfterOneCollider(benchmark::State& state, const char* scene) {
   block->AddComponent<cw::BoxCollider>()->size = {8.0f, 2.0f, 1.0f};
   cw::NavMesh& mesh = cw::NavMesh::Of(engine);
   if (!mesh.EnsureBaked()) state.SkipWithError("nothing walkable was baked");
+  // `range(0)` 1: the object that comes and goes has no collider, so the check finds the
+  // fixed colliders as they were and bakes nothing.
+  cw::GameObject* toggled = state.range(0) == 1 ? engine.CreateObject("Plain") : block;
   for (auto _ : state) {
-    block->SetActive(!block->activeSelf());
+    toggled->SetActive(!toggled->activeSelf());
     mesh.EnsureBaked();
   }
   state.counters["polygons"] = mesh.lastBake().polygons;
@@ -88,6 +91,8 @@ void BM_RebakeAfterOneCollider(benchmark::State& state, const char* scene) {
 }
 #define CW_REBAKE_BENCH(name)                               \
   BENCHMARK_CAPTURE(BM_RebakeAfterOneCollider, name, #name) \
+      ->Arg(0)                                              \
+      ->Arg(1)                                              \
       ->Unit(benchmark::kMillisecond)                       \
       ->Repetitions(5)                                      \
       ->ReportAggregatesOnly(true)

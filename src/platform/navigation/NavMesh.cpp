@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/components/Collider.h"
 #include "platform/components/NavMeshAgent.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/navigation/NavMeshBake.h"
@@ -78,6 +79,7 @@ struct AgentRecord {
   NavMeshAgent* agent = nullptr;
   int crowd = -1;
   bool offMeshReported = false;
+  bool wideReported = false;
   bool hasGoal = false;
   Vector3 target{0.0f};  // where it was sent
   Vector3 goal{0.0f};    // the end of the path: the destination, or the nearest reachable point
@@ -100,6 +102,20 @@ struct NavMesh::Impl {
   std::uint64_t bakedLoads = 0;
   std::uint64_t seenStructure = 0;
   std::vector<NavMeshGeometry::Piece> baked;  // what the mesh stands for
+  // The fixed colliders and their transforms' stamps when last looked at: the cheap check.
+  std::vector<std::pair<const Collider*, std::uint64_t>> seen;
+  void See(const std::vector<const Collider*>& colliders) {
+    seen.clear();
+    for (const Collider* c : colliders) seen.push_back({c, c->transform()->worldStamp()});
+  }
+  bool SameAsSeen(const std::vector<const Collider*>& colliders) const {
+    if (colliders.size() != seen.size()) return false;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+      if (seen[i].first != colliders[i] ||
+          seen[i].second != colliders[i]->transform()->worldStamp())
+        return false;
+    return true;
+  }
   double lastStep = -1.0;
   std::vector<std::unique_ptr<AgentRecord>> agents;
 
@@ -120,6 +136,7 @@ struct NavMesh::Impl {
     return ref;
   }
 
+  float bakedRadius = 0.0f;  // the clearance the mesh keeps from walls
   bool Load(float maxAgentRadius);
   int AddTiles(std::vector<BakedTile>& tiles);
   int PolygonCount() const;
@@ -180,7 +197,10 @@ bool NavMesh::EnsureBaked() {
   std::uint64_t structure = GameObject::StructureVersion();
   if (structure == m.seenStructure) return hasMesh();
   m.seenStructure = structure;
-  NavMeshGeometry geometry = CollectGeometry(StaticColliders(*engine_));
+  std::vector<const Collider*> colliders = StaticColliders(*engine_);
+  if (m.SameAsSeen(colliders)) return hasMesh();
+  m.See(colliders);
+  NavMeshGeometry geometry = CollectGeometry(colliders);
   if (geometry.pieces == m.baked) return hasMesh();
   return m.mesh ? Rebake(geometry) : Bake();
 }
@@ -202,13 +222,16 @@ bool NavMesh::Bake() {
   m.crowd.reset();
   m.query.reset();
   m.mesh.reset();
-  NavMeshGeometry geometry = CollectGeometry(StaticColliders(*engine_));
+  std::vector<const Collider*> colliders = StaticColliders(*engine_);
+  m.See(colliders);
+  NavMeshGeometry geometry = CollectGeometry(colliders);
   m.baked = geometry.pieces;
   report_ = {};
   report_.triangles = geometry.triangles.size() / 3;
   std::string why = "the scene has no fixed collider";
   if (!geometry.triangles.empty()) {
     m.grid = GridFor(geometry, settings_);
+    m.bakedRadius = settings_.agentRadius;
     std::vector<BakedTile> tiles = BakeTiles(geometry, settings_, m.grid, AllTiles(m.grid));
     why = "the ground is too large for the mesh";
     if (m.Load(settings_.agentRadius)) report_.polygons = m.AddTiles(tiles);
@@ -425,6 +448,15 @@ bool NavMesh::Impl::Place(AgentRecord& r) {
   if (!Nearest(Foot(*r.agent), Reach(*r.agent), &onMesh)) {
     r.agent->SetOnMesh(false);
     return false;
+  }
+  if (r.agent->radius > bakedRadius + 1e-3f && !r.wideReported) {
+    r.wideReported = true;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": its radius %.2f is wider than the mesh keeps clear of walls (%.2f, the bake "
+                  "settings' agentRadius)",
+                  static_cast<double>(r.agent->radius), static_cast<double>(bakedRadius));
+    Log::Warning("NavMeshAgent on " + r.agent->gameObject()->path() + text);
   }
   dtCrowdAgentParams params = ParamsOf(*r.agent);
   r.crowd = crowd->addAgent(&onMesh.x, &params);

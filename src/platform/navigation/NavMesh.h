@@ -15,9 +15,10 @@ class NavMeshAgent;
 // What the mesh is baked for: the widest and tallest agent it must let through, and how fine
 // the voxels are that the scene's colliders are sampled into.
 struct NavMeshBakeSettings {
-  float cellSize = 0.5f;     // metres across one voxel
-  float cellHeight = 0.1f;   // metres up one voxel: the mesh lies up to this above the ground
-  float agentRadius = 1.0f;  // walls and obstacles are kept this far off
+  float cellSize = 0.5f;    // metres across one voxel
+  float cellHeight = 0.1f;  // metres up one voxel: the mesh lies up to this above the ground
+  float agentRadius =
+      1.25f;  // walls and obstacles are kept this far off: a car's half width and more
   float agentHeight = 2.0f;  // the free height a surface needs above it
   float agentMaxClimb = 0.5f;
   float agentMaxSlope = 45.0f;  // degrees

@@ -298,6 +298,10 @@ TEST_F(NavMeshAgentTest, ABodyIsMovedThroughThePhysics) {
 TEST_F(NavMeshAgentTest, APathLongerThanTheCrowdPlansIsWalkedToItsEnd) {
   // A comb of walls across a strip, open at alternate ends: the way through winds round every
   // one of them, more polygons long than the crowd's corridor holds.
+  // Baked for agents of half a metre, which the 3.5 m between two walls lets through.
+  NavMeshBakeSettings narrow;
+  narrow.agentRadius = 0.5f;
+  NavMesh::Of(engine).SetBakeSettings(narrow);
   Box("Strip", {0.0f, -0.5f, 0.0f}, {380.0f, 1.0f, 40.0f});
   struct Wall {
     float x, z;
