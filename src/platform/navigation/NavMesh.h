@@ -11,6 +11,7 @@ namespace cw {
 
 class Engine;
 class NavMeshAgent;
+struct NavMeshGeometry;
 
 // What the mesh is baked for: the widest and tallest agent it must let through, and how fine
 // the voxels are that the scene's colliders are sampled into.
@@ -67,6 +68,7 @@ class NavMesh {
   bool hasMesh() const;
   const NavMeshBakeReport& lastBake() const { return report_; }
 
+  // Queries of the mesh as last baked (EnsureBaked first, when no agent has needed it yet).
   // The nearest point of the mesh within `reach` (horizontally; twice that vertically).
   bool SamplePosition(Vector3 point, float reach, Vector3* onMesh) const;
   // The straight path between two points; partial when the end cannot be reached (it then
@@ -85,7 +87,7 @@ class NavMesh {
   struct Impl;
   explicit NavMesh(Engine& engine);
   // Makes again only the tiles under the colliders that changed.
-  bool Rebake(const struct NavMeshGeometry& geometry);
+  bool Rebake(const NavMeshGeometry& geometry);
 
   Engine* engine_;
   NavMeshBakeSettings settings_;
