@@ -216,6 +216,7 @@ void Engine::ReplaceScene(std::unique_ptr<SceneContents> contents) {
   // What the old scene drew in its last GUI pass is gone with it.
   gui_->ClearLastPass();
   sceneName_ = contents->name;
+  ++sceneLoads_;
   std::vector<GameObject*> added;
   for (auto& r : contents->roots) {
     r->parent_ = nullptr;

@@ -104,6 +104,9 @@ class Engine {
   // Makes already-built objects the current scene at once (tests build scenes in code).
   void SwitchTo(std::unique_ptr<SceneContents> contents);
   const std::string& sceneName() const { return sceneName_; }
+  // How many scene switches have happened: what a backend baked from one scene (the
+  // navigation mesh) knows by this when it is out of date.
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
   void DontDestroyOnLoad(GameObject* object);
   std::unique_ptr<GameObject> BuildPrefab(const std::string& prefab, std::string* error);
   // A prefab instanced live at the scene root (or under `parent`).
@@ -248,6 +251,7 @@ class Engine {
   Options options_;
   const SceneSource* source_ = nullptr;
   std::string sceneName_;
+  std::uint64_t sceneLoads_ = 0;
   std::vector<std::unique_ptr<GameObject>> roots_;
   struct TagFind {
     std::uint64_t version = 0;
