@@ -1,10 +1,11 @@
 // Asks whether an application is installed, as the game asks for the applications its offers
 // name: the input's first line is $XDG_DATA_HOME, its second $XDG_DATA_DIRS (folders after a
-// ':'), the rest the application's identifier. The scratch folder's "applications" holds the
-// desktop entry "Known.desktop" beside the plain files "Known" and "Known.txt" (relative folders
-// resolve against it). An identifier is installed only when a folder holds its own desktop
-// entry, so one that cannot be a file name of its own (empty, with a '/' or a NUL in it) must
-// never be found: a file that is not "<identifier>.desktop" would be answering for it.
+// ':'), the rest the application's identifier. $HOME is a scratch folder whose
+// .local/share/applications (the data home when the first line is empty) holds the desktop
+// entry "Known.desktop" beside the plain files "Known" and "Known.txt". An identifier is
+// installed only when a folder holds its own desktop entry, so one that cannot be a file name of
+// its own (empty, with a '/' or a NUL in it) must never be found: a file that is not
+// "<identifier>.desktop" would be answering for it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -40,10 +41,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::error_code error;
     fs::remove_all(gFolder, error);
   });
-  fs::create_directories(gFolder / "applications");
+  const fs::path applications = gFolder / ".local" / "share" / "applications";
+  fs::create_directories(applications);
   for (const char* file : {"Known.desktop", "Known", "Known.txt"})
-    std::ofstream(gFolder / "applications" / file) << "[Desktop Entry]\nName=Known\n";
-  fs::current_path(gFolder);
+    std::ofstream(applications / file) << "[Desktop Entry]\nName=Known\n";
+  setenv("HOME", gFolder.c_str(), 1);
   return 0;
 }
 

@@ -55,8 +55,10 @@ bool InstalledApps::IsInstalled(const std::string& identifier) {
 }
 
 bool InstalledApps::HasDesktopEntry(const std::string& identifier) {
-  // An identifier with a path in it could name a file outside the folders.
-  if (identifier.empty() || identifier.find('/') != std::string::npos) return false;
+  // An identifier with a path in it could name a file outside the folders; one with a NUL
+  // byte would be cut there by the system and name another file in them.
+  if (identifier.empty() || identifier.find_first_of(std::string("/\0", 2)) != std::string::npos)
+    return false;
   for (const auto& folder : ApplicationFolders()) {
     std::error_code error;
     if (std::filesystem::is_regular_file(folder / (identifier + ".desktop"), error)) return true;
