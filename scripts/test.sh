@@ -23,5 +23,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 xvfb-run -a -s "-screen 0 1280x800x24" \
   ctest --preset asan -j "$(nproc)" --timeout 600
 
-echo "== fuzzing (30 s per harness)"
-scripts/fuzz.sh 30
+# Fifteen seconds each keeps the whole fuzzing step near three minutes on a two-core machine;
+# longer runs are scripts/fuzz.sh's own.
+echo "== fuzzing (15 s per harness)"
+scripts/fuzz.sh 15

@@ -20,6 +20,23 @@ bool ReadNumber(const std::string& text, T min, T max, T* out) {
   return true;
 }
 
+// An argument as an error line quotes it. Control characters (a newline pasted into a script,
+// a terminal escape) are written as \xNN, so that the message stays the one line it promises
+// and shows what was really there.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      const char* digits = "0123456789abcdef";
+      out += {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 struct ValueFlag {
   const char* name;
   const char* what;  // names the value in errors: "--data needs a folder"
@@ -47,7 +64,7 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options* opti
   } else if (flag == "--seed") {
     std::uint32_t seed = 0;
     if (!ReadNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max(), &seed)) {
-      *error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
+      *error = "--seed takes a whole number from 0 to 4294967295, not '" + Shown(value) + "'";
       return false;
     }
     options->seed = seed;
@@ -55,7 +72,7 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options* opti
     int side = 0;
     if (!ReadNumber<int>(value, 1, kMaxScreenSide, &side)) {
       *error = flag + " takes a number of pixels from 1 to " + std::to_string(kMaxScreenSide) +
-               ", not '" + value + "'";
+               ", not '" + Shown(value) + "'";
       return false;
     }
     (flag == "--width" ? options->width : options->height) = side;
@@ -114,12 +131,12 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options* options, s
         *error = flag + " takes no value";
         return false;
       }
-      *error = "unknown option '" + flag + "'";
+      *error = "unknown option '" + Shown(flag) + "'";
       return false;
     }
     if (!ApplySwitch(flag, options)) {
-      *error = argument.rfind("-", 0) == 0 ? "unknown option '" + argument + "'"
-                                           : "unexpected argument '" + argument + "'";
+      *error = argument.rfind("-", 0) == 0 ? "unknown option '" + Shown(argument) + "'"
+                                           : "unexpected argument '" + Shown(argument) + "'";
       return false;
     }
   }
