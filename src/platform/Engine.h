@@ -18,6 +18,7 @@ namespace cw {
 
 class SettingsStore;
 class Input;
+class FrameTap;
 class Gui;
 
 // The objects of one scene, built but not yet live.
@@ -183,6 +184,18 @@ class Engine {
   std::uint64_t frameCount() const { return frameCount_; }
   double realtimeSinceStartup() const { return realtime_; }
   double fixedTime() const { return fixedTime_; }
+  // The clock as a replay needs it put back: where the game clock, the fixed steps and the
+  // time scale stand.
+  struct ClockState {
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double fixedAccumulator = 0.0;
+    double realtime = 0.0;
+    float timeScale = 1.0f;
+    bool operator==(const ClockState&) const = default;
+  };
+  ClockState clockState() const;
+  void RestoreClock(const ClockState& clock);
 
   // ---- services
   Input& input() { return *input_; }
@@ -198,6 +211,9 @@ class Engine {
   // Runs after the GUI pass, before presenting: the retained widgets take the pointer release
   // that no immediate-mode button claimed.
   void SetPostGui(std::function<void()> postGui) { postGui_ = std::move(postGui); }
+  // A replay's recorder or player (nullptr for none); the caller keeps it alive while set.
+  void SetFrameTap(FrameTap* tap) { frameTap_ = tap; }
+  FrameTap* frameTap() const { return frameTap_; }
   // Called for every object that is freed, so that backends drop what they keep for it.
   void AddObjectFreedListener(std::function<void(GameObject*)> listener) {
     freedListeners_.push_back(std::move(listener));
@@ -281,6 +297,7 @@ class Engine {
   std::function<void(float)> physicsStep_;
   std::function<void()> present_;
   std::function<void()> postGui_;
+  FrameTap* frameTap_ = nullptr;
   std::vector<std::function<void(GameObject*)>> freedListeners_;
   Engine* previous_ = nullptr;
 };

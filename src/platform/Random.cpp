@@ -1,6 +1,7 @@
 #include "platform/Random.h"
 
 #include <random>
+#include <sstream>
 
 namespace cw {
 namespace {
@@ -28,6 +29,23 @@ float Random::Range(float min, float max) {
 
 float Random::value() {
   return Range(0.0f, 1.0f);
+}
+
+std::string Random::SaveState() {
+  std::ostringstream out;
+  out << Generator();
+  return out.str();
+}
+
+bool Random::LoadState(const std::string& state) {
+  std::istringstream in(state);
+  std::mt19937 read;
+  in >> read;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  Generator() = read;
+  return true;
 }
 
 }  // namespace cw

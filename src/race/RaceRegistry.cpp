@@ -28,6 +28,9 @@
 #include "race/RaceTimer.h"
 #include "race/Radar.h"
 #include "race/RankedCars.h"
+#include "race/ReplayButton.h"
+#include "race/ReplayCamera.h"
+#include "race/ReplayDirector.h"
 #include "race/Starter1.h"
 #include "race/checkpoints.h"
 #include "state/StateRegistry.h"
@@ -67,6 +70,9 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<CarResetAndWrongWay>("CarResetAndWrongWay");
     TypeRegistry::Add<AiCarReset>("AiCarReset");
     TypeRegistry::Add<CarReset>("CarReset");
+    TypeRegistry::Add<ReplayDirector>("ReplayDirector");
+    TypeRegistry::Add<ReplayCamera>("ReplayCamera");
+    TypeRegistry::Add<ReplayButton>("ReplayButton");
     return true;
   }();
   (void)registered;
