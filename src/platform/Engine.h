@@ -170,6 +170,8 @@ class Engine {
   // Runs frames until `seconds` of game clock have passed (or `maxFrames` ran: the guard for
   // a time scale of 0). Returns the frames run.
   int RunFor(double seconds, int maxFrames = 1000000);
+  // Whether a frame is running now (a tap's handler) rather than between frames (the driver).
+  bool inFrame() const { return inFrame_; }
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

@@ -105,7 +105,9 @@ void ReplayDirector::BeginPlayback(ReplayData replay) {
 }
 
 void ReplayDirector::Update() {
-  if (player_ && !player_->playing() && replayBadge && replayBadge->activeSelf())
+  // Gone in the frame of the last recorded input, so what waits for it stands exactly where
+  // the recording ended.
+  if (player_ && player_->played() >= player_->length() && replayBadge && replayBadge->activeSelf())
     replayBadge->SetActive(false);
 }
 
@@ -140,7 +142,7 @@ bool ReplayDirector::SaveRecording(std::string* error) {
 
 bool ReplayDirector::PlayAgain(std::string* error) {
   if (recorder_ && !saved_) {
-    recorder_->DropCurrentFrame();
+    if (gameObject()->engine()->inFrame()) recorder_->DropCurrentFrame();
     std::string why;
     if (!SaveRecording(&why)) Log::Error(why);
   }

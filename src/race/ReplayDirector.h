@@ -36,7 +36,7 @@ class ReplayDirector : public Component {
   void Update() override;
   void OnDestroy() override;
 
-  // Ends the recording (the frame that asked is not part of it), saves it and plays the
+  // Ends the recording (a frame that asks is not part of it), saves it and plays the
   // race again from its start. A recording that does not read back is refused with the
   // reason in `error`, and nothing else changes.
   bool PlayAgain(std::string* error);
