@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses (preset "fuzz": clang, address and undefined-behaviour
 # sanitizers) and runs each for the given number of seconds (default 30), one after another.
 #
-#   scripts/fuzz.sh [seconds] [harness...]     harnesses: scene track driver store (default all)
+#   scripts/fuzz.sh [seconds] [harness...]     harnesses: scene track driver store replay (default all)
 #
 # Seeds: the checked-in fuzz/corpus/<harness>/ plus the game's own files; what a run learns is
 # kept in build/fuzz/corpus/<harness>/ for the next run. A crash, a hang past -timeout or a
@@ -19,7 +19,7 @@ seconds="${1:-30}"
 shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(scene track driver store)
+  harnesses=(scene track driver store replay)
 fi
 jobs="${FUZZ_JOBS:-1}"
 parallel=()
@@ -36,6 +36,7 @@ seeds_for() {
     track) echo "assets/tracks tests/fixtures/tracks/builder/tracks tests/fixtures/tracks/package/tracks" ;;
     driver) echo "" ;;
     store) echo "" ;;
+    replay) echo "" ;;
   esac
 }
 
@@ -45,6 +46,7 @@ max_len_for() {
     track) echo 8192 ;;
     driver) echo 4096 ;;
     store) echo 32768 ;;
+    replay) echo 65536 ;;
   esac
 }
 
@@ -52,7 +54,7 @@ failed=()
 for h in "${harnesses[@]}"; do
   binary="build/fuzz/fuzz/${h}_fuzzer"
   if [ ! -x "$binary" ]; then
-    echo "no harness '$h' (scene, track, driver, store)" >&2
+    echo "no harness '$h' (scene, track, driver, store, replay)" >&2
     exit 2
   fi
   corpus="build/fuzz/corpus/$h"

@@ -14,6 +14,7 @@
 #include "race/DriftCounter.h"
 #include "race/FinishGame.h"
 #include "race/GetSensorData.h"
+#include "race/GhostLap.h"
 #include "race/InstructionCancel.h"
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
@@ -73,6 +74,7 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<ReplayDirector>("ReplayDirector");
     TypeRegistry::Add<ReplayCamera>("ReplayCamera");
     TypeRegistry::Add<ReplayButton>("ReplayButton");
+    TypeRegistry::Add<GhostLap>("GhostLap");
     return true;
   }();
   (void)registered;
