@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -193,6 +194,34 @@ TEST(ReplayDriveKeys, AReplayOfAKeyboardRaceTakesTheCarToTheSamePlaces) {
   EXPECT_NE(json::parse(run.answers[race + 6])["value"][2],
             json::parse(run.answers[race + 7])["value"][2]);
   EXPECT_EQ(json::parse(run.answers.back())["value"], "Done");
+}
+
+// A race recorded in the window plays back headless to the same places: what is drawn
+// decides nothing.
+TEST(ReplayDriveWindow, ARaceRecordedInTheWindowReplaysTheSameHeadless) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the window half needs xvfb-run";
+  TempFolder folder{"cw-replay-window"};
+  const std::vector<std::string> standing = Standing();
+  std::vector<std::string> script =
+      Join({{R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})",
+             R"({"cmd":"static.set","name":"GameManager.GameType","value":"Mission"})",
+             R"({"cmd":"load","scene":"Level"})",
+             R"({"cmd":"until","path":"IntroRig/IntroCamera","active":false,"timeout":10})",
+             R"({"cmd":"key","name":"Up","down":true})", R"({"cmd":"step","frames":200})",
+             R"({"cmd":"key","name":"Right","down":true})", R"({"cmd":"step","frames":30})",
+             R"({"cmd":"key","name":"Right","down":false})", R"({"cmd":"step","frames":60})"},
+            standing,
+            {R"({"cmd":"load","scene":"Splash"})"}});
+  DriveRun shown = Drive(script, folder.path(), "--seed 9 --scene Logo");
+  ExpectAllOk(shown, script);
+  fs::path copy = folder / "window.cwreplay";
+  fs::copy_file(folder / "replays" / "last.cwreplay", copy);
+  std::vector<std::string> again =
+      Join({{R"({"cmd":"until","path":"Replay/Badge","active":false,"timeout":60})"}, standing});
+  DriveRun unseen = Drive(again, folder.path(), "--headless --replay '" + copy.string() + "'");
+  ExpectAllOk(unseen, again);
+  EXPECT_EQ(Slice(unseen, 1, standing.size()), Slice(shown, 10, standing.size()));
 }
 
 cw::ReplayData SmallReplay(const std::string& version, const std::string& scene) {
