@@ -40,8 +40,8 @@ std::string WithHead(std::string_view body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::string file = input.substr(0, kMagic.size()) == kMagic ? std::string(input)
-                                                              : WithHead(input);
+  std::string file =
+      input.substr(0, kMagic.size()) == kMagic ? std::string(input) : WithHead(input);
   std::string error;
   auto replay = cw::ReplayFile::Read(file, cw::kGameVersion, &error);
   if (!replay) {
