@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
   std::string writer = argv[1];
   fs::path scratch = argv[2];
   int kills = std::atoi(argv[3]);
-  unsigned seed = argc > 4 ? static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10))
-                           : std::random_device{}();
+  unsigned seed =
+      argc > 4 ? static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)) : std::random_device{}();
   std::mt19937 random(seed);
   cw::Log::SetEchoToStderr(false);
   Figures f;
@@ -145,9 +145,10 @@ int main(int argc, char** argv) {
     Check(file, last, &f);
     fs::remove_all(folder);
   }
-  std::printf("kills %d, lost frames %d, half frames %d, strange keys %d, taken as damaged %d, "
-              "stalls %d (seed %u)\n",
-              f.kills, f.lostFrames, f.halfFrames, f.strangers, f.takenAsDamaged, f.stalls, seed);
+  std::printf(
+      "kills %d, lost frames %d, half frames %d, strange keys %d, taken as damaged %d, "
+      "stalls %d (seed %u)\n",
+      f.kills, f.lostFrames, f.halfFrames, f.strangers, f.takenAsDamaged, f.stalls, seed);
   bool clean = f.kills == kills && f.lostFrames == 0 && f.halfFrames == 0 && f.strangers == 0 &&
                f.takenAsDamaged == 0 && f.stalls == 0;
   return clean ? 0 : 1;
