@@ -14,6 +14,7 @@
 
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "support/FaultVfs.h"
 #include "support/TempFolder.h"
 
 namespace cw {
@@ -115,6 +116,41 @@ TEST(StoreFiles, AnotherProgramsDatabaseInThePlaceOfTheSavedGameIsSetAside) {
     sqlite3_close(db);
     ExpectStartsFromTheGoodCopy(folder, ReadBytes(folder.File()), schema);
   }
+}
+
+// Files that do not open at all (mode 000 for a user who is not root): the game plays on, says
+// why, and leaves them exactly as they are, so the progress is all there once they open again.
+TEST(StoreFiles, UnreadableFilesArePlayedOnWithoutAndLeftAsTheyAre) {
+  TempFolder folder;
+  MakeSavedGame(folder);
+  const std::string before = ReadBytes(folder.File());
+  const std::string goodBefore = ReadBytes(folder.File() + ".good");
+  std::size_t mark = Log::NextLineNumber();
+  {
+    test_support::ScopedFaults faults(folder.str(), test_support::FaultVfs::kUnreadableFiles);
+    SettingsStore::Options options;
+    options.vfs = test_support::FaultVfs::Name();
+    auto store = SettingsStore::Open(folder.File(), options);
+    ASSERT_NE(store, nullptr);
+    store->SetString("during", "played");
+    EXPECT_EQ(store->GetString("during"), "played");
+    EXPECT_FALSE(store->Commit());
+    EXPECT_FALSE(store->saveStatus().saving);
+    EXPECT_NE(store->saveStatus().cause.find("Permission denied"), std::string::npos)
+        << store->saveStatus().cause;
+  }
+  std::vector<LogLine> said;
+  for (const LogLine& line : Log::Since(mark))
+    if (line.level == LogLevel::Error) said.push_back(line);
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said[0].text.find("progress cannot be saved"), std::string::npos) << said[0].text;
+  EXPECT_EQ(ReadBytes(folder.File()), before);
+  EXPECT_EQ(ReadBytes(folder.File() + ".good"), goodBefore);
+  EXPECT_TRUE(SetAside(folder).empty());
+  auto again = SettingsStore::Open(folder.File());
+  ASSERT_NE(again, nullptr);
+  for (int i = 0; i < kKeys; ++i)
+    EXPECT_EQ(again->GetString("key" + std::to_string(i)), "progress") << "key" << i;
 }
 
 }  // namespace
