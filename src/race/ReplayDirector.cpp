@@ -96,12 +96,28 @@ void ReplayDirector::BeginPlayback(ReplayData replay) {
   AIDriver::autopilot = data_.autopilot;
   Random::LoadState(data_.randomState);
   engine->RestoreClock(data_.clock);
+  MatchScreen(*engine);
   player_ = std::make_unique<InputPlayer>(data_.frames);
   player_->Start(*engine);
   if (replayCamera) replayCamera->SetActive(true);
   if (replayBadge) replayBadge->SetActive(true);
   Log::Info("replaying the race on " + data_.scene + " (" + std::to_string(data_.frames.size()) +
             " frames)");
+}
+
+// Taps land where they landed only on a screen of the size the race had: a headless run takes
+// that size for the replay; a window says when it differs.
+void ReplayDirector::MatchScreen(Engine& engine) {
+  realScreen_ = {engine.screenWidth(), engine.screenHeight()};
+  if (realScreen_ == std::pair{data_.screenWidth, data_.screenHeight}) return;
+  if (engine.options().headless) {
+    engine.SetScreenSize(data_.screenWidth, data_.screenHeight);
+    return;
+  }
+  Log::Warning("replay: the race was played on a " + std::to_string(data_.screenWidth) + " x " +
+               std::to_string(data_.screenHeight) + " screen and this one is " +
+               std::to_string(realScreen_.first) + " x " + std::to_string(realScreen_.second) +
+               ": its taps may land elsewhere");
 }
 
 void ReplayDirector::Update() {
@@ -113,6 +129,9 @@ void ReplayDirector::Update() {
 
 void ReplayDirector::EndPlayback() {
   if (player_) player_->Stop();
+  Engine* engine = gameObject()->engine();
+  if (engine && engine->options().headless && realScreen_.first > 0)
+    engine->SetScreenSize(realScreen_.first, realScreen_.second);
   player_.reset();
   Prefs::Use(realStore_);
   RestoreFields(realFields_);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,7 @@ class ReplayDirector : public Component {
   void BeginRecording();
   void BeginPlayback(ReplayData replay);
   void EndPlayback();
+  void MatchScreen(Engine& engine);
   bool SaveRecording(std::string* error);
   static nlohmann::json SnapshotFields();
   static void RestoreFields(const nlohmann::json& fields);
@@ -69,6 +71,7 @@ class ReplayDirector : public Component {
   SettingsStore* realStore_ = nullptr;
   nlohmann::json realFields_;
   bool realAutopilot_ = false;
+  std::pair<int, int> realScreen_{0, 0};
 };
 
 }  // namespace cw

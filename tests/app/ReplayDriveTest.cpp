@@ -213,7 +213,8 @@ TEST(ReplayDriveWindow, ARaceRecordedInTheWindowReplaysTheSameHeadless) {
              R"({"cmd":"key","name":"Right","down":false})", R"({"cmd":"step","frames":60})"},
             standing,
             {R"({"cmd":"load","scene":"Splash"})"}});
-  DriveRun shown = Drive(script, folder.path(), "--seed 9 --scene Logo");
+  // A small window draws quickly; the headless replay takes the size the race had.
+  DriveRun shown = Drive(script, folder.path(), "--seed 9 --scene Logo --width 320 --height 200");
   ExpectAllOk(shown, script);
   fs::path copy = folder / "window.cwreplay";
   fs::copy_file(folder / "replays" / "last.cwreplay", copy);
