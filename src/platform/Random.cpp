@@ -37,15 +37,26 @@ std::string Random::SaveState() {
   return out.str();
 }
 
-bool Random::LoadState(const std::string& state) {
+namespace {
+bool ReadState(const std::string& state, std::mt19937* out) {
   std::istringstream in(state);
-  std::mt19937 read;
-  in >> read;
+  in >> *out;
   if (in.fail()) return false;
   in >> std::ws;
-  if (!in.eof()) return false;
+  return in.eof();
+}
+}  // namespace
+
+bool Random::LoadState(const std::string& state) {
+  std::mt19937 read;
+  if (!ReadState(state, &read)) return false;
   Generator() = read;
   return true;
+}
+
+bool Random::IsState(const std::string& state) {
+  std::mt19937 read;
+  return ReadState(state, &read);
 }
 
 }  // namespace cw

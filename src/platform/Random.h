@@ -19,6 +19,8 @@ class Random {
   // LoadState refuses text that is not a state and leaves the generator as it was.
   static std::string SaveState();
   static bool LoadState(const std::string& state);
+  // Whether LoadState would take the text, without touching the generator.
+  static bool IsState(const std::string& state);
 };
 
 }  // namespace cw

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/Random.h"
+
 namespace cw {
 
 namespace {
@@ -149,7 +151,8 @@ bool ReadScalars(const json& body, ReplayData* r, std::string* error) {
   };
   if (!text("scene", &r->scene) || r->scene.empty())
     return Fail(error, "the replay names no track scene");
-  if (!text("random", &r->randomState)) return Fail(error, "the replay has no generator state");
+  if (!text("random", &r->randomState) || !Random::IsState(r->randomState))
+    return Fail(error, "the replay has no readable generator state");
   if (!body.contains("clock") || !ClockFromJson(body["clock"], &r->clock))
     return Fail(error, "the replay's clock is missing or out of range");
   if (!body.contains("autopilot") || !body["autopilot"].is_boolean())

@@ -141,7 +141,7 @@ void ReplayDirector::EndPlayback() {
 }
 
 void ReplayDirector::OnDestroy() {
-  if (isPlayback) {
+  if (sandbox_) {
     EndPlayback();
     return;
   }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/GameVersion.h"
+#include "platform/Random.h"
 #include "platform/ReplayFile.h"
 #include "support/DriveProgram.h"
 #include "support/TempFolder.h"
@@ -229,7 +230,7 @@ cw::ReplayData SmallReplay(const std::string& version, const std::string& scene)
   cw::ReplayData r;
   r.gameVersion = version;
   r.scene = scene;
-  r.randomState = "5489";
+  r.randomState = cw::Random::SaveState();
   r.frames.resize(3);
   return r;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Random.h"
 #include "platform/ReplayFile.h"
 #include "support/TempFolder.h"
 
@@ -16,7 +17,8 @@ ReplayData Sample() {
   ReplayData r;
   r.gameVersion = "7.1.0";
   r.scene = "Dunes";
-  r.randomState = "1 2 3";
+  Random::InitState(3);
+  r.randomState = Random::SaveState();
   r.clock = {12.25, 12.24, 0.0099999, 12.5, 1.0f};
   r.autopilot = true;
   r.screenWidth = 1024;
@@ -111,6 +113,9 @@ std::vector<BadFile> BadFiles() {
   noScene.replace(noScene.find("\"Dunes\""), 7, "\"\"");
   std::string zeroRun = body;
   zeroRun.replace(zeroRun.find("[[2,"), 4, "[[0,");
+  std::string badRandom = body;
+  std::size_t state = badRandom.find("\"random\":\"") + 10;
+  badRandom.replace(state, badRandom.find('"', state) - state, "1 2 3");
   std::string badTouch = body;
   badTouch.replace(badTouch.find("\"phase\":1"), 9, "\"phase\":9");
   return {
@@ -127,6 +132,7 @@ std::vector<BadFile> BadFiles() {
       {"a body without a track", WithHead("7.1.0", noScene), "no track"},
       {"a run of no frames", WithHead("7.1.0", zeroRun), "count of 0"},
       {"a touch in no phase", WithHead("7.1.0", badTouch), "phase"},
+      {"a generator state that is none", WithHead("7.1.0", badRandom), "generator state"},
       {"a body that is a list", WithHead("7.1.0", "[1,2]"), "not an object"},
   };
 }
