@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [seconds] [harness...]     harnesses: scene track driver store skin asset
 #                                              options animation prefab storefiles desktop
-#                                              (default all)
+#                                              replay (default all)
 #
 # Seeds: the checked-in fuzz/corpus/<harness>/ plus the game's own files; what a run learns is
 # kept in build/fuzz/corpus/<harness>/ for the next run. A crash, a hang past -timeout or a
@@ -21,7 +21,7 @@ seconds="${1:-30}"
 shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(scene track driver store skin asset options animation prefab storefiles desktop)
+  harnesses=(scene track driver store skin asset options animation prefab storefiles desktop replay)
 fi
 jobs="${FUZZ_JOBS:-1}"
 parallel=()
@@ -40,6 +40,7 @@ seeds_for() {
     store) echo "" ;;
     skin) echo "assets/skins" ;;
     prefab) echo "assets/prefabs" ;;
+    replay) echo "" ;;
     *) echo "" ;;
   esac
 }
@@ -57,6 +58,7 @@ max_len_for() {
     prefab) echo 32768 ;;
     storefiles) echo 16384 ;;
     desktop) echo 512 ;;
+    replay) echo 65536 ;;
   esac
 }
 
@@ -64,7 +66,7 @@ failed=()
 for h in "${harnesses[@]}"; do
   binary="build/fuzz/fuzz/${h}_fuzzer"
   if [ ! -x "$binary" ]; then
-    echo "no harness '$h' (scene, track, driver, store, skin, asset, options, animation, prefab, storefiles, desktop)" >&2
+    echo "no harness '$h' (scene, track, driver, store, skin, asset, options, animation, prefab, storefiles, desktop, replay)" >&2
     exit 2
   fi
   corpus="build/fuzz/corpus/$h"

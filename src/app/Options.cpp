@@ -45,6 +45,7 @@ struct ValueFlag {
 constexpr ValueFlag kValueFlags[] = {
     {"--data", "a folder"}, {"--assets", "a folder"}, {"--seed", "a number"},
     {"--scene", "a name"},  {"--width", "a number"},  {"--height", "a number"},
+    {"--replay", "a file"},
 };
 
 const ValueFlag* FindValueFlag(const std::string& name) {
@@ -61,6 +62,8 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options* opti
     options->assetFolders.push_back(value);
   } else if (flag == "--scene") {
     options->scene = value;
+  } else if (flag == "--replay") {
+    options->replay = value;
   } else if (flag == "--seed") {
     std::uint32_t seed = 0;
     if (!ReadNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max(), &seed)) {
@@ -145,7 +148,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options* options, s
 
 std::string Usage() {
   return "usage: copperwave [--headless] [--drive] [--data DIR] [--assets DIR]... [--seed N]\n"
-         "                  [--scene NAME] [--autopilot] [--width W --height H] [--fullscreen]\n"
+         "                  [--scene NAME] [--replay FILE] [--autopilot] [--width W --height H] "
+         "[--fullscreen]\n"
          "                  [--frames-stats] [--help]\n"
          "\n"
          "  --headless      no window, silent audio, fixed 1/60 s frames (repeatable runs)\n"
@@ -156,6 +160,7 @@ std::string Usage() {
          "                  one ($COPPERWAVE_ASSETS replaces the built-in); may be repeated\n"
          "  --seed N        seed the shared random generator\n"
          "  --scene NAME    start in that scene instead of the logo\n"
+         "  --replay FILE   play a recorded race again (a file the game refuses changes nothing)\n"
          "  --autopilot     the computer drives the player's car\n"
          "  --width W, --height H, --fullscreen\n"
          "                  the window's size and mode (the screen size also applies headless)\n"

@@ -18,6 +18,7 @@ namespace cw {
 
 class SettingsStore;
 class Input;
+class FrameTap;
 class Gui;
 
 // The objects of one scene, built but not yet live.
@@ -172,6 +173,8 @@ class Engine {
   // Runs frames until `seconds` of game clock have passed (or `maxFrames` ran: the guard for
   // a time scale of 0). Returns the frames run.
   int RunFor(double seconds, int maxFrames = 1000000);
+  // Whether a frame is running now (a tap's handler) rather than between frames (the driver).
+  bool inFrame() const { return inFrame_; }
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -186,6 +189,18 @@ class Engine {
   std::uint64_t frameCount() const { return frameCount_; }
   double realtimeSinceStartup() const { return realtime_; }
   double fixedTime() const { return fixedTime_; }
+  // The clock as a replay needs it put back: where the game clock, the fixed steps and the
+  // time scale stand.
+  struct ClockState {
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double fixedAccumulator = 0.0;
+    double realtime = 0.0;
+    float timeScale = 1.0f;
+    bool operator==(const ClockState&) const = default;
+  };
+  ClockState clockState() const;
+  void RestoreClock(const ClockState& clock);
 
   // ---- services
   Input& input() { return *input_; }
@@ -206,6 +221,9 @@ class Engine {
   // Runs after the GUI pass, before presenting: the retained widgets take the pointer release
   // that no immediate-mode button claimed.
   void SetPostGui(std::function<void()> postGui) { postGui_ = std::move(postGui); }
+  // A replay's recorder or player (nullptr for none); the caller keeps it alive while set.
+  void SetFrameTap(FrameTap* tap) { frameTap_ = tap; }
+  FrameTap* frameTap() const { return frameTap_; }
   // Called for every object that is freed, so that backends drop what they keep for it.
   void AddObjectFreedListener(std::function<void(GameObject*)> listener) {
     freedListeners_.push_back(std::move(listener));
@@ -291,6 +309,7 @@ class Engine {
   std::function<void(float)> physicsStep_;
   std::function<void()> present_;
   std::function<void()> postGui_;
+  FrameTap* frameTap_ = nullptr;
   std::vector<std::function<void(GameObject*)>> freedListeners_;
   Engine* previous_ = nullptr;
 };
