@@ -284,23 +284,24 @@ TEST(ReplayDriveRefusal, AReplayFileTheGameCannotPlayChangesNothing) {
 TEST(ReplayDriveRefusal, TheFinishScreenSaysWhyItCannotReplay) {
   TempFolder folder{"cw-replay-blocked"};
   fs::create_directories(folder / "replays" / "last.cwreplay" / "in the way");
-  std::vector<std::string> script =
-      Join({RaceOn("Level"),
-            {kUntilFinish, R"({"cmd":"click","path":"Canvas/Finish/Replay"})",
-             R"({"cmd":"step","frames":3})", R"({"cmd":"active","path":"Canvas/Finish"})",
-             R"({"cmd":"active","path":"Replay/Badge"})",
-             Get("Canvas/Finish/ReplayMessage", "Label", "text"),
-             R"({"cmd":"active","path":"Canvas/Finish/ReplayMessage"})",
-             R"({"cmd":"pref.get","key":"Money","kind":"int"})"}});
+  std::vector<std::string> script = Join(
+      {RaceOn("Level"),
+       {kUntilFinish, R"({"cmd":"pref.get","key":"Money","kind":"int"})",
+        R"({"cmd":"click","path":"Canvas/Finish/Replay"})", R"({"cmd":"step","frames":3})",
+        R"({"cmd":"active","path":"Canvas/Finish"})", R"({"cmd":"active","path":"Replay/Badge"})",
+        Get("Canvas/Finish/ReplayMessage", "Label", "text"),
+        R"({"cmd":"active","path":"Canvas/Finish/ReplayMessage"})",
+        R"({"cmd":"pref.get","key":"Money","kind":"int"})"}});
   DriveRun run = Drive(script, folder.path(), "--headless --seed 11 --autopilot --scene Logo");
   ExpectAllOk(run, script);
-  const std::size_t at = RaceOn("Level").size() + 3;
+  const std::size_t at = RaceOn("Level").size() + 4;
   EXPECT_EQ(json::parse(run.answers[at])["self"], true);
   EXPECT_EQ(json::parse(run.answers[at + 1])["self"], false);
   std::string said = json::parse(run.answers[at + 2])["value"];
   EXPECT_NE(said.find("replay refused: "), std::string::npos) << said;
   EXPECT_EQ(json::parse(run.answers[at + 3])["self"], true);
-  EXPECT_EQ(json::parse(run.answers[at + 4])["value"], 40);
+  // What the race paid, and no more.
+  EXPECT_EQ(json::parse(run.answers[at + 4])["value"], json::parse(run.answers[at - 3])["value"]);
   EXPECT_TRUE(fs::is_directory(folder / "replays" / "last.cwreplay"));
 }
 
