@@ -3,6 +3,7 @@
 #include "ads/AdsRegistry.h"
 #include "career/CareerRegistry.h"
 #include "flow/FlowRegistry.h"
+#include "garage/GarageRegistry.h"
 #include "race/RaceRegistry.h"
 
 namespace cw {
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
   RegisterRaceComponents();
   RegisterAdsComponents();
   RegisterCareerComponents();
+  RegisterGarageComponents();
 }
 
 }  // namespace cw
