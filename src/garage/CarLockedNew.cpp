@@ -61,7 +61,8 @@ void CarLockedNew::Reflect(TypeBuilder<CarLockedNew>& t) {
       .Field("ColorIndex", &CarLockedNew::ColorIndex)
       .Field("Paintwork", &CarLockedNew::Paintwork)
       .Message(msg::EvaluateMods, &CarLockedNew::EvaluateMods)
-      .Message(msg::ChangeColor, &CarLockedNew::ChangeColor);
+      .Message(msg::ChangeColor, &CarLockedNew::ChangeColor)
+      .Message(msg::BuyOrSelect, &CarLockedNew::BuyOrSelect);
 }
 
 std::vector<GameObject*>& CarLockedNew::Models(Family family) {

@@ -39,9 +39,9 @@ void UpgradeCar::Reflect(TypeBuilder<UpgradeCar>& t) {
 }
 
 std::string UpgradeCar::Shortest(float value) {
-  char buffer[32];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+  char buffer[48];
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
     float back = 0.0f;
     if (std::sscanf(buffer, "%f", &back) == 1 && back == value) break;
   }

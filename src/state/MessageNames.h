@@ -42,6 +42,8 @@ inline constexpr MessageName<void> Back{"Back"};
 inline constexpr MessageName<int> myCondition{"myCondition"};  // 0 to 6
 inline constexpr MessageName<void> EvaluateMods{"EvaluateMods"};
 inline constexpr MessageName<int> ChangeColor{"ChangeColor"};  // the palette index
+// A car's buy button passes its click to the car's spec panel (an OnClickMsg).
+inline constexpr MessageName<void> BuyOrSelect{"BuyOrSelect"};
 inline constexpr MessageName<void> GoUp{"GoUp"};
 // The season carousel's arrows, passed on by OnClickMsg buttons.
 inline constexpr MessageName<void> NextSeason{"NextSeason"};
