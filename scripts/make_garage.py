@@ -361,11 +361,13 @@ def look_at(position, target):
     return [num(pitch), num(yaw), 0]
 
 
-HOME = ((4.4, 1.9, 5.4), (0, 0.45, 0))
-VIEWS = {"CamToCustom": ((-4.6, 2.6, 4.2), (0, 0.2, 0.4)),
-         "CamToKits": ((5.6, 1.1, 0.6), (0, 0.45, 0.2)),
-         "CamToRims": ((3.2, 0.8, 3.6), (0.8, 0.35, 1.2)),
-         "CamToSpoiler": ((1.6, 2.6, -5.4), (0, 1.0, -1.6))}
+# Viewpoints of the camera in the rig's frame: (where it stands, what it looks at). Each looks a
+# little to the right of the car so that the car sits in the part of the screen the panels leave.
+HOME = ((3.9, 1.7, 4.6), (-0.7, 0.35, 0.6))
+VIEWS = {"CamToCustom": ((-4.0, 2.4, 3.8), (-0.7, -0.1, -0.3)),
+         "CamToKits": ((6.5, 1.4, 0.8), (-0.15, 0.1, 1.4)),
+         "CamToRims": ((3.2, 0.8, 3.6), (0.45, 0.3, 1.55)),
+         "CamToSpoiler": ((1.6, 2.6, -5.4), (0.74, 0.8, -1.3))}
 
 
 def camera_rig():
@@ -498,7 +500,7 @@ def bottom_bar():
             {"type": "Toggle", "rect": rect, "group": 1},
             # The tap goes to the button; the car's panel checks the toggle when it is selected.
             {"type": "Button", "rect": rect},
-            label(car["name"], [rect[0] + 30, rect[1], rect[2] - 30, rect[3]], 20, TEXT, "left"),
+            label(car["name"], [rect[0] + 46, rect[1], rect[2] - 46, rect[3]], 17, TEXT, "left"),
             {"type": "SelectCar", "myIndex": i, "carManager": {"ref": "Garage", "component": "CarManager"}}]))
     specs = refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])
     nav = [
