@@ -73,7 +73,14 @@ void BM_RaceCarDressedFromStore(benchmark::State& state) {
   std::string error;
   if (!engine.LoadSceneNow("Track1", &error)) state.SkipWithError(error.c_str());
   auto* look = engine.FindPath("PlayerCars/Ridgeback")->GetComponent<cw::SetGetColor>();
+  // Each turn fits the other of two stored sets, so every part really changes (the four stored
+  // choices written each turn are part of the figure).
+  int turn = 0;
   for (auto _ : state) {
+    int part = 1 + (++turn & 1);
+    for (const char* family : {"Kit", "Rim", "Tire", "Spoiler"})
+      store->SetInt(std::string("RidgebackSelected") + family, part);
+    store->SetInt("Ridgeback_Color", 3 + part);
     look->Awake();
     benchmark::DoNotOptimize(look->SelectedKit);
   }

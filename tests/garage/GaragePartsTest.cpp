@@ -7,7 +7,9 @@
 
 #include "garage/CamAnim.h"
 #include "garage/GarageBackButton.h"
+#include "garage/GetCarName.h"
 #include "garage/OnClickCars.h"
+#include "garage/SelectedEnabler.h"
 #include "garage/SetGetColor.h"
 #include "garage/Showcase.h"
 #include "garage/SwipeScript.h"
@@ -22,6 +24,7 @@
 #include "platform/components/Camera.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Label.h"
 #include "race/RaceCarController.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"
@@ -284,6 +287,81 @@ TEST_F(RaceCarLookTest, TheRivalGetsAColourFromItsPaletteAndNoParts) {
   EXPECT_NE(std::find(look->Colors.begin(), look->Colors.end(), body), look->Colors.end());
   EXPECT_EQ(ColorAt("RivalCars/Nightjar/Hood"), body);
   EXPECT_FALSE(Active("RivalCars/Nightjar/Kits/Kit1"));
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+class CarNameLabelTest : public test_support::GameTest {
+ protected:
+  void TearDown() override {
+    HandOver::PlayerIndex = 0;
+    HandOver::EnemyIndex = 0;
+    GameTest::TearDown();
+  }
+  // A label of the roster's names, its fields set before it wakes.
+  GetCarName* MakeLabel(bool isPlayer, std::vector<std::string> rivals = {}) {
+    GameObject* o = engine.CreateObject("CarName");
+    o->SetActive(false);
+    auto* name = o->AddComponent<GetCarName>();
+    name->CarLabel = o->AddComponent<Label>();
+    name->CarNames = {"SpeedBolt", "Copperhead", "Tidewater", "Ridgeback"};
+    name->EnemyCarNames = std::move(rivals);
+    name->isPlayer = isPlayer;
+    o->SetActive(true);
+    return name;
+  }
+  Engine engine;
+};
+
+TEST_F(CarNameLabelTest, ThePlayersLabelNamesTheStoredCarAndHandsItOn) {
+  Prefs::SetInt("SelectedIndex", 2);
+  GetCarName* name = MakeLabel(true);
+  EXPECT_EQ(name->CarLabel->text, "Tidewater");
+  EXPECT_EQ(HandOver::PlayerIndex, 2);
+}
+
+TEST_F(CarNameLabelTest, AStoredIndexPastTheRosterRacesTheFirstCar) {
+  Prefs::SetInt("SelectedIndex", 9);
+  HandOver::PlayerIndex = 9;
+  std::size_t since = Log::NextLineNumber();
+  GetCarName* name = MakeLabel(true);
+  EXPECT_EQ(name->CarLabel->text, "SpeedBolt");
+  EXPECT_EQ(HandOver::PlayerIndex, 0);
+  EXPECT_EQ(Log::Count("SelectedIndex 9 names no car", since), 1u);
+  EXPECT_EQ(Prefs::GetInt("SelectedIndex"), 9);
+}
+
+TEST_F(CarNameLabelTest, ARivalsCarIsDrawnBelowTheRivalListsLength) {
+  for (int k = 0; k < 20; ++k) {
+    GetCarName* name = MakeLabel(false, {"a", "b"});
+    EXPECT_GE(HandOver::EnemyIndex, 0);
+    EXPECT_LT(HandOver::EnemyIndex, 2);
+    EXPECT_EQ(name->CarLabel->text, name->CarNames[HandOver::EnemyIndex]);
+  }
+}
+
+TEST_F(CarNameLabelTest, TheSelectionShowsItsModelAndPanelWhenCreated) {
+  Prefs::SetInt("SelectedIndex", 1);
+  std::vector<GameObject*> models, specs;
+  for (int i = 0; i < 3; ++i) {
+    models.push_back(engine.CreateObject("Model" + std::to_string(i)));
+    specs.push_back(engine.CreateObject("Spec" + std::to_string(i)));
+  }
+  GameObject* o = engine.CreateObject("Enabler");
+  o->SetActive(false);
+  auto* enabler = o->AddComponent<SelectedEnabler>();
+  enabler->CarInUse = models;
+  enabler->CarSpecs = specs;
+  o->SetActive(true);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(models[i]->activeSelf(), i == 1);
+    EXPECT_EQ(specs[i]->activeSelf(), i == 1);
+  }
+  EXPECT_EQ(enabler->CarToSelect, 1);
 }
 
 }  // namespace
