@@ -385,7 +385,7 @@ def camera_rig():
 
 def stats(car):
     h = car["handling"]
-    return "Top speed %d\nEngine %d Nm\nWeight %d kg" % (h["maxspeed"], h.get("engineTorque", 420),
+    return "Stock top speed %d\nEngine %d Nm\nWeight %d kg" % (h["maxspeed"], h.get("engineTorque", 420),
                                                          h.get("mass", 1200))
 
 
@@ -417,9 +417,9 @@ def upgrade_menu(i, car):
         row = "%s/%s" % (up, flag)
         field = "SpeedLabel" if flag == "isSpeed" else "RPM_Label"
         rows.append(obj(flag, children=[
-            obj("Title", components=[label(title, [330, y, 260, 48], 28, align="left")]),
-            obj("Rating", components=[label(str(rating), [600, y, 120, 48], 30, COPPER)]),
-            obj("Buy", components=[panel([740, y, 180, 56], "copper", 14), {"type": "Button", "rect": [740, y, 180, 56]},
+            obj("Title", components=[label(title, [270, y, 260, 48], 28, align="left")]),
+            obj("Rating", components=[label(str(rating), [540, y, 120, 48], 30, COPPER)]),
+            obj("Buy", components=[panel([680, y, 180, 56], "copper", 14), {"type": "Button", "rect": [680, y, 180, 56]},
                                    {"type": "UpgradeCar", "CarName": car["name"], flag: True,
                                     "DefaultSpeed": h["maxspeed"], "DefaultRPM": 7000,
                                     "Pricelabel": {"ref": row + "/Buy/Price", "component": "Label"},
@@ -427,11 +427,11 @@ def upgrade_menu(i, car):
                                     "myButton": {"ref": row + "/Buy", "component": "Button"},
                                     "BuySound": {"asset": "audio/purchase"}},
                                    {"type": "AudioSource"}],
-                children=[obj("Price", components=[label("750", [740, y, 180, 56], 26, DARK)])])]))
-    return obj("Upgrades", active=False, components=[panel([300, 150, 660, 400])], children=[
-        obj("Heading", components=[label("Upgrades: " + car["name"], [320, 168, 620, 56], 34)]),
-        obj("Hint", components=[label("Three upgrades each; the price rises by 200.", [320, 470, 620, 30], 20, DIM)])]
-        + rows + [button_obj("Back", "Done", [760, 490, 180, 48],
+                children=[obj("Price", components=[label("750", [680, y, 180, 56], 26, DARK)])])]))
+    return obj("Upgrades", active=False, components=[panel([240, 150, 640, 400])], children=[
+        obj("Heading", components=[label("Upgrades: " + car["name"], [260, 168, 600, 56], 34)]),
+        obj("Hint", components=[label("Three upgrades each; the price rises by 200.", [260, 440, 600, 30], 20, DIM)])]
+        + rows + [button_obj("Back", "Done", [680, 486, 180, 48],
                              [{"type": "UpgradeBack", "UpgradeMenu": {"ref": up},
                                "MainBottom": {"ref": "Canvas/BottomBar"},
                                "ExitButton": {"ref": "Canvas/Exit"}}])])
@@ -500,7 +500,7 @@ def bottom_bar():
             {"type": "Toggle", "rect": rect, "group": 1},
             # The tap goes to the button; the car's panel checks the toggle when it is selected.
             {"type": "Button", "rect": rect},
-            label(car["name"], [rect[0] + 46, rect[1], rect[2] - 46, rect[3]], 17, TEXT, "left"),
+            label(car["name"], [rect[0] + 44, rect[1], rect[2] - 44, rect[3]], 15, TEXT, "left"),
             {"type": "SelectCar", "myIndex": i, "carManager": {"ref": "Garage", "component": "CarManager"}}]))
     specs = refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])
     nav = [
