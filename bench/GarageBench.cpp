@@ -123,3 +123,29 @@ BENCHMARK(BM_TrackLoadWithDressedCar)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
+
+namespace {
+
+// Opening the garage as the loading screen does: the scene file read and built, made live (the
+// selected car shown, its panel selecting and dressing it) and its first frame run. For scale,
+// not a goal of its own.
+void BM_OpenGarage(benchmark::State& state) {
+  cw::RegisterGameComponents();
+  auto store = FullGarage();
+  cw::Prefs::Use(store.get());
+  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
+  for (auto _ : state) {
+    cw::Engine engine;
+    engine.SetSceneSource(&loader);
+    std::string error;
+    if (!engine.LoadSceneNow("Garage", &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    engine.Frame();
+  }
+  cw::Prefs::Use(nullptr);
+}
+BENCHMARK(BM_OpenGarage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
