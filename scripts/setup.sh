@@ -9,6 +9,7 @@ PACKAGES=(
   libopenal-dev libbullet-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev
+  desktop-file-utils
 )
 
 install_packages() {

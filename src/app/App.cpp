@@ -15,6 +15,7 @@
 #include "ads/HouseCreatives.h"
 #include "app/FrameStats.h"
 #include "app/GameRegistry.h"
+#include "app/InstalledAssets.h"
 #include "app/StopSignals.h"
 #include "packages/ads/AdService.h"
 #include "packages/ads/HouseAdBackend.h"
@@ -120,7 +121,13 @@ void InstallAdService(Engine& engine, bool windowed, const Options& options) {
 std::vector<std::string> AssetFolders(const Options& options) {
   std::vector<std::string> folders = options.assetFolders;
   const char* elsewhere = std::getenv("COPPERWAVE_ASSETS");
-  folders.push_back(elsewhere && *elsewhere ? elsewhere : CW_BUILTIN_ASSETS);
+  if (elsewhere && *elsewhere) {
+    folders.push_back(elsewhere);
+    return folders;
+  }
+  // An installed program finds its own assets; one run from its build folder, the source tree's.
+  std::string installed = InstalledAssetsFolder(RunningExecutable());
+  folders.push_back(installed.empty() ? std::string(CW_BUILTIN_ASSETS) : installed);
   return folders;
 }
 

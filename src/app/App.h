@@ -14,7 +14,8 @@ constexpr int kExitStartFailed = 1;  // the first scene could not be loaded
 constexpr int kExitBadArguments = 2;
 
 // The assets folders in search order: the --assets folders as given, then $COPPERWAVE_ASSETS
-// when set, else the built-in assets folder.
+// when set, else the installed assets beside the program (<prefix>/share/copperwave/assets),
+// else the built-in assets folder of the source tree.
 std::vector<std::string> AssetFolders(const Options& options);
 
 // The folder of the saved game: --data, else the store's default (which honours

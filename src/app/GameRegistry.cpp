@@ -2,6 +2,7 @@
 
 #include "ads/AdsRegistry.h"
 #include "career/CareerRegistry.h"
+#include "effects/EffectsRegistry.h"
 #include "flow/FlowRegistry.h"
 #include "garage/GarageRegistry.h"
 #include "race/RaceRegistry.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   RegisterRaceComponents();
   RegisterAdsComponents();
   RegisterCareerComponents();
+  RegisterEffectsComponents();
   RegisterGarageComponents();
 }
 

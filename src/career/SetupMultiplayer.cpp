@@ -6,10 +6,12 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SettingsStore.h"
 #include "platform/WebRequest.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"
+#include "state/ProgressKeys.h"
 
 namespace cw {
 
@@ -55,7 +57,11 @@ Routine SetupMultiplayer::StartDelay() {
 }
 
 Routine SetupMultiplayer::CheckConnectionStart() {
-  request_ = WebRequest::Get(url);
+  // The address can be changed in the saved settings without touching the scene.
+  std::string address = url;
+  if (Prefs::HasKey(ProgressKeys::VersusProbeUrl))
+    address = Prefs::GetString(ProgressKeys::VersusProbeUrl);
+  request_ = WebRequest::Get(address);
   co_await WaitForWebRequest{request_.get()};
   // Only that some of a response arrived counts; its status and content do not.
   if (request_->bytesReceived() >= 1) {

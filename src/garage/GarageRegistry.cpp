@@ -6,9 +6,13 @@
 #include "garage/BuySpoiler.h"
 #include "garage/BuyTires.h"
 #include "garage/CamAnim.h"
+#include "garage/CarLocked.h"
 #include "garage/CarLockedNew.h"
 #include "garage/CarManager.h"
+#include "garage/CarPager.h"
 #include "garage/GarageBackButton.h"
+#include "garage/GarageGUI.h"
+#include "garage/GarageSounds.h"
 #include "garage/GetCarName.h"
 #include "garage/OnClickCars.h"
 #include "garage/SelectCar.h"
@@ -56,6 +60,10 @@ void RegisterGarageComponents() {
     TypeRegistry::Add<touchRotateMouse>("touchRotateMouse");
     TypeRegistry::Add<SwipeScript>("SwipeScript");
     TypeRegistry::Add<GarageBackButton>("GarageBackButton");
+    TypeRegistry::Add<CarLocked>("CarLocked");
+    TypeRegistry::Add<GarageGUI>("GarageGUI");
+    TypeRegistry::Add<CarPager>("CarPager");
+    TypeRegistry::Add<GarageSounds>("GarageSounds");
     return true;
   }();
   (void)registered;

@@ -2,7 +2,7 @@
 
 namespace cw {
 
-// Registers every component of the garage (and, first, the state layer's). Idempotent.
+// Registers the garage's components, after the state layer.
 void RegisterGarageComponents();
 
 }  // namespace cw

@@ -5,13 +5,17 @@
 #include "platform/components/Animator.h"
 #include "platform/components/AudioListener.h"
 #include "platform/components/AudioSource.h"
+#include "platform/components/BlobShadows.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/CapsuleCollider.h"
+#include "platform/components/ColorGrade.h"
+#include "platform/components/LensFlares.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshCollider.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/NavMeshAgent.h"
+#include "platform/components/PlanarReflection.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/components/SphereCollider.h"
 #include "platform/ui/Button.h"
@@ -44,6 +48,10 @@ void RegisterEngineComponents() {
     TypeRegistry::Add<Camera>("Camera");
     TypeRegistry::Add<AudioListener>("AudioListener");
     TypeRegistry::Add<Light>("Light");
+    TypeRegistry::Add<BlobShadows>("BlobShadows");
+    TypeRegistry::Add<LensFlares>("LensFlares");
+    TypeRegistry::Add<PlanarReflection>("PlanarReflection");
+    TypeRegistry::Add<ColorGrade>("ColorGrade");
     TypeRegistry::Add<MeshRenderer>("MeshRenderer");
     TypeRegistry::Add<AudioSource>("AudioSource");
     TypeRegistry::Add<Rigidbody>("Rigidbody");

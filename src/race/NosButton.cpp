@@ -1,5 +1,6 @@
 #include "race/NosButton.h"
 
+#include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -32,6 +33,7 @@ void NosButton::Update() {
   }
   boostAmount = fillBar->fillAmount();
   isAvailable = boostAmount > kThreshold;
+  if (AutopilotWantsNitro()) OnClick();
   if (!isBoosting) return;
   fillBar->SetFillAmount(boostAmount - kDrainPerSecond * Time::deltaTime());
   if (fillBar->fillAmount() < kThreshold) {
@@ -39,6 +41,11 @@ void NosButton::Update() {
     if (PlayerCar) PlayerCar->SendMessage(msg::Noboosting);
     isBoosting = false;
   }
+}
+
+// The autopilot plays the nitro as a player would: a full bar, pressed at once.
+bool NosButton::AutopilotWantsNitro() const {
+  return AIDriver::autopilot && !isBoosting && boostAmount >= 1.0f;
 }
 
 void NosButton::OnClick() {

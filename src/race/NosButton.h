@@ -31,6 +31,9 @@ class NosButton : public Component {
   void OnClick();
 
   static void Reflect(TypeBuilder<NosButton>& t);
+
+ private:
+  bool AutopilotWantsNitro() const;
 };
 
 }  // namespace cw

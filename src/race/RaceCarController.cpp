@@ -105,6 +105,12 @@ void RaceCarController::ReadOnScreenControls() {
 
 void RaceCarController::BeforeDrive(float dt) {
   CountDrift();
+  // On the autopilot's nitro the foot goes down at once, as a player's would; the computer
+  // driver keeps it there from the next step on.
+  if (AIDriver::autopilot && !isAI && boostInput > kBoostOn && !boostActive()) {
+    gasInput = 1.0f;
+    brakeInput = 0.0f;
+  }
   BurnNitro(dt);
 }
 

@@ -37,6 +37,7 @@ inline constexpr MessageName<void> StartBlink{"StartBlink"};
 inline constexpr MessageName<void> Click{"Click"};
 inline constexpr MessageName<void> Buy{"Buy"};
 inline constexpr MessageName<void> HideBack{"HideBack"};
+inline constexpr MessageName<void> ShowBack{"ShowBack"};  // no sender in the game
 inline constexpr MessageName<void> fwd{"fwd"};
 inline constexpr MessageName<void> Back{"Back"};
 inline constexpr MessageName<int> myCondition{"myCondition"};  // 0 to 6
@@ -55,5 +56,8 @@ inline constexpr MessageName<void> CheckMedium{"CheckMedium"};
 inline constexpr MessageName<void> CheckLow{"CheckLow"};
 inline constexpr MessageName<void> UncheckOther{"UncheckOther"};
 inline constexpr MessageName<void> Roar{"Roar"};
+// Scene wiring of the menu animations (buttons send them by name).
+inline constexpr MessageName<void> GoDown{"GoDown"};
+inline constexpr MessageName<void> ReverseAnim{"ReverseAnim"};
 
 }  // namespace cw::msg

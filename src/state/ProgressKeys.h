@@ -32,6 +32,8 @@ class ProgressKeys {
   // Settings.
   static constexpr const char* Controls = "Controls";
   static constexpr const char* Sensitivity = "Sensitivity";
+  // The versus panel's network probe address, when set in place of the scene's own.
+  static constexpr const char* VersusProbeUrl = "VersusProbeUrl";
   // One-shot flags and menu state.
   static constexpr const char* InstructionShown = "InstructionShown";
   static constexpr const char* MenuStatus = "MenuStatus";

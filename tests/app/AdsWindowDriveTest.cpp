@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriveProgram.h"
+#include "support/KeepShot.h"
 #include "support/PngReader.h"
 #include "support/TempFolder.h"
 
@@ -117,13 +118,15 @@ std::vector<std::string> RewardOfferScript(const fs::path& offer, const fs::path
 TEST(AdsWindowDrive, TheFreeCoinsOfferOpensFromTheMenuAndItsVideoCountsDown) {
   if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
   TempFolder data{"cw-reward-window"};
-  fs::path offer = data / "offer.png";
-  fs::path countdown = data / "countdown.png";
+  fs::path offer = data / "reward-offer.png";
+  fs::path countdown = data / "reward-countdown.png";
   auto run = Drive(RewardOfferScript(offer, countdown), data.path(), "--seed 5");
   ASSERT_EQ(run.exitCode, 0);
   for (const std::string& answer : run.answers)
     EXPECT_EQ(nlohmann::json::parse(answer)["ok"], true) << answer;
   EXPECT_EQ(nlohmann::json::parse(run.answers.back())["showing"], "rewarded");
+  cw::test_support::KeepShot(offer);
+  cw::test_support::KeepShot(countdown);
   // The offer: its copper "Watch video" button in the card; no countdown in the top corner.
   EXPECT_GT(Share(offer, 400, 530, 620, 590, Copper), 0.5);
   EXPECT_LT(Share(offer, 1080, 45, 1245, 80, Cream), 0.01);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriveProgram.h"
+#include "support/KeepShot.h"
 #include "support/LoopbackServer.h"
 #include "support/PngReader.h"
 #include "support/TempFolder.h"
@@ -33,31 +34,35 @@ std::vector<std::string> Script(const fs::path& shots, const std::string& url) {
   auto shot = [&](const char* name) {
     return R"({"cmd":"screenshot","file":")" + (shots / name).string() + R"("})";
   };
-  return {
-      R"({"cmd":"until","scene":"Splash","timeout":8})",
-      R"({"cmd":"advance","seconds":1.2})",
-      R"({"cmd":"click","path":"Canvas/Continue"})",
-      R"({"cmd":"until","scene":"NewMenu","timeout":5})",
-      R"({"cmd":"click","path":"Canvas/Entries/QuickRace"})",
-      R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Previous"})",
-      R"({"cmd":"tap","x":900,"y":394})",
-      shot("carousel.png"),
-      R"({"cmd":"get","path":"Canvas/QuickRace/Main/Carousel/Title","component":"Label","field":"text"})",
-      R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
-      R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Season5"})",
-      R"({"cmd":"click","path":"Canvas/QuickRace/Season5/Play"})",
-      R"({"cmd":"apps"})",
-      R"({"cmd":"click","path":"Canvas/QuickRace/Season5/Back"})",
-      R"({"cmd":"click","path":"Canvas/QuickRace/Main/Back"})",
-      R"({"cmd":"set","path":"Canvas/Versus","component":"SetupMultiplayer","field":"url","value":")" +
-          url + R"("})",
-      R"({"cmd":"click","path":"Canvas/Entries/Versus"})",
-      R"({"cmd":"until","path":"Canvas/Versus/RaceButton","active":true,"timeout":40})",
-      R"({"cmd":"step","frames":2})",
-      shot("versus.png"),
-      R"({"cmd":"static.get","name":"GameManager.GameType"})",
-      R"({"cmd":"quit"})",
-  };
+  return cw::test_support::Join(
+      {{
+           R"({"cmd":"until","scene":"Splash","timeout":8})",
+           R"({"cmd":"advance","seconds":1.2})",
+           R"({"cmd":"click","path":"Canvas/Continue"})",
+           R"({"cmd":"until","scene":"NewMenu","timeout":5})",
+       },
+       cw::test_support::EnterRacingName("Nova 9"),
+       {
+           R"({"cmd":"click","path":"Canvas/Entries/QuickRace"})",
+           R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Previous"})",
+           R"({"cmd":"tap","x":900,"y":394})",
+           shot("carousel.png"),
+           R"({"cmd":"get","path":"Canvas/QuickRace/Main/Carousel/Title","component":"Label","field":"text"})",
+           R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
+           R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Season5"})",
+           R"({"cmd":"click","path":"Canvas/QuickRace/Season5/Play"})",
+           R"({"cmd":"apps"})",
+           R"({"cmd":"click","path":"Canvas/QuickRace/Season5/Back"})",
+           R"({"cmd":"click","path":"Canvas/QuickRace/Main/Back"})",
+           R"({"cmd":"set","path":"Canvas/Versus","component":"SetupMultiplayer","field":"url","value":")" +
+               url + R"("})",
+           R"({"cmd":"click","path":"Canvas/Entries/Versus"})",
+           R"({"cmd":"until","path":"Canvas/Versus/RaceButton","active":true,"timeout":40})",
+           R"({"cmd":"step","frames":2})",
+           shot("versus.png"),
+           R"({"cmd":"static.get","name":"GameManager.GameType"})",
+           R"({"cmd":"quit"})",
+       }});
 }
 
 // The share of light pixels (text) in a rectangle of a screenshot.
@@ -90,12 +95,16 @@ TEST(SeasonsWindowDrive, TheCarouselAndTheVersusCardShowFromTheMenu) {
     answers.push_back(nlohmann::json::parse(line));
     EXPECT_TRUE(answers.back()["ok"].get<bool>()) << line;
   }
-  ASSERT_EQ(answers.size(), 22u);
-  EXPECT_EQ(answers[8]["value"], "Season 4");
-  EXPECT_EQ(answers[9]["value"], "Dunes");
-  EXPECT_EQ(answers[12]["probes"], nlohmann::json::array({"com.quillstone.copperwave7dunes"}));
-  EXPECT_EQ(answers[20]["value"], "Multiplayer");
+  // After the name entry's four commands.
+  const std::size_t n = 4;
+  ASSERT_EQ(answers.size(), 22u + n);
+  EXPECT_EQ(answers[n + 8]["value"], "Season 4");
+  EXPECT_EQ(answers[n + 9]["value"], "Dunes");
+  EXPECT_EQ(answers[n + 12]["probes"], nlohmann::json::array({"com.quillstone.copperwave7dunes"}));
+  EXPECT_EQ(answers[n + 20]["value"], "Multiplayer");
   EXPECT_GE(server.accepted(), 1);
+  cw::test_support::KeepShot(data.path() / "carousel.png");
+  cw::test_support::KeepShot(data.path() / "versus.png");
   // The season's title and the versus names are drawn where the screens put them.
   EXPECT_GT(LightShare(data.path() / "carousel.png", 130, 500, 590, 540), 0.02);
   EXPECT_GT(LightShare(data.path() / "versus.png", 110, 490, 510, 540), 0.02);

@@ -48,6 +48,8 @@ struct RaceLog {
   int finalLapSounds = 0;
   bool playerFinished = false;
   bool rivalFinished = false;
+  int rivalLap = 0;  // the lap the rival was on when the race was over for it
+  bool won = false;  // the stored result
   double gameSeconds = 0.0;
   std::uint64_t finishFrame = 0;
   int playerPosition = -1;
@@ -125,8 +127,11 @@ class WholeRaceTest : public ::testing::TestWithParam<const char*> {
       }
       log.playerFinished = player->GetComponent<CarLaps>()->finished;
       log.rivalFinished = rival->GetComponent<CarLaps>()->finished;
+      log.rivalLap = rival->GetComponent<CarLaps>()->currentLap;
       if (log.playerFinished && log.finishFrame == 0) log.finishFrame = engine.frameCount();
       if (log.playerFinished && log.rivalFinished) break;
+      // A player who wins takes the rival's control away soon after the line.
+      if (log.playerFinished && engine.frameCount() > log.finishFrame + 180) break;
     }
     log.gameSeconds = engine.time();
     log.playerPosition = player->GetComponent<CarPosition>()->position;
@@ -136,6 +141,7 @@ class WholeRaceTest : public ::testing::TestWithParam<const char*> {
     EXPECT_FALSE(engine.FindPath("Canvas/TopBar/Clock")->GetComponent<RaceTimer>()->start);
     EXPECT_GT(Prefs::GetInt(ProgressKeys::MissionTime), 0);
     EXPECT_EQ(Prefs::GetString(ProgressKeys::InstructionShown), ProgressKeys::Done);
+    log.won = Prefs::GetString(ProgressKeys::WinStatus) == ProgressKeys::Win;
     Prefs::Use(nullptr);
     return log;
   }
@@ -156,7 +162,9 @@ TEST_P(WholeRaceTest, BothCarsDriveTwoLapsAndTheRaceFollowsTheLapDisplay) {
   EXPECT_TRUE(log.collectedOnLapOne);
   EXPECT_TRUE(log.allBackOnLapTwo);
   EXPECT_TRUE(log.playerFinished);
-  EXPECT_TRUE(log.rivalFinished);
+  // The rival drove the race too: over the line, or on its last lap when the player won.
+  EXPECT_TRUE(log.rivalFinished || (log.won && log.rivalLap == 2))
+      << "rival on lap " << log.rivalLap << ", player won: " << log.won;
   EXPECT_LT(log.gameSeconds, kGameTimeBound);
 }
 

@@ -122,6 +122,13 @@ void AIDriver::Advance(Vector3 position) {
   }
 }
 
+// A boost raises the speed the driver aims for while it lasts. Over the top speed with no bend
+// ahead (a boost just ended) the driver lifts rather than brakes.
+float AIDriver::TopSpeed() const {
+  float top = controller_->maxspeed;
+  return controller_->boost ? top * (1.0f + controller_->boostSpeedBonus) : top;
+}
+
 Vector3 AIDriver::SteerTarget(Vector3 position) const {
   int n = static_cast<int>(waypoints.size());
   float remaining = lookAhead;
@@ -153,7 +160,7 @@ float AIDriver::SafeSpeed(Vector3 position) const {
     stepRead_.assign(waypoints.size(), 0);
   }
   ++step_;
-  float top = controller_->maxspeed;
+  float top = TopSpeed();
   float best = top;
   float distance = FlatDistance(position, StepPosition(currentWaypoint));
   for (int k = 0; k < n && distance < brakingLookAhead; ++k) {
@@ -225,7 +232,7 @@ void AIDriver::FixedUpdate() {
   float brake = 0.0f;
   if (forward < targetSpeed_ - 2.0f) {
     gas = std::clamp((targetSpeed_ - forward) / 10.0f, 0.35f, 1.0f);
-  } else if (forward > targetSpeed_ + 3.0f && forward > 5.0f) {
+  } else if (forward > targetSpeed_ + 3.0f && forward > 5.0f && targetSpeed_ < TopSpeed()) {
     brake = std::clamp((forward - targetSpeed_) / 20.0f, 0.2f, 1.0f);
   } else {
     gas = 0.3f;

@@ -53,6 +53,7 @@ class AIDriver : public Component {
   void Advance(Vector3 position);
   Vector3 SteerTarget(Vector3 position) const;
   float SafeSpeed(Vector3 position) const;
+  float TopSpeed() const;
   // The ring's positions as one step reads them: each waypoint's world position is looked up
   // once per step however often the bend look-ahead visits it.
   Vector3 StepPosition(int index) const;

@@ -15,7 +15,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("clearColor", &Camera::clearColor)
       .Field("viewport", &Camera::viewport)
-      .Field("targetTexture", &Camera::targetTexture);
+      .Field("targetTexture", &Camera::targetTexture)
+      .Field("showNormals", &Camera::showNormals);
 }
 
 Camera* Camera::main() {

@@ -24,6 +24,8 @@ class Camera : public Component {
   // into that picture instead, before the screen's cameras each frame, and an Image (or a
   // material) naming the same texture shows it. The viewport is then a part of the picture.
   Asset targetTexture;
+  // Shows each surface's normal as a colour instead of its lit look, for checking meshes.
+  bool showNormals = false;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();

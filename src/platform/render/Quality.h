@@ -9,6 +9,12 @@ struct QualitySettings {
   int samples = 1;               // multisampling of the 3D picture
   bool shadows = false;          // from the first directional light
   float drawDistance = 300.0f;   // metres; fog closes in before it, objects past it are skipped
+  // Scene decoration the level draws (the scenes' BlobShadows, LensFlares, PlanarReflection
+  // and ColorGrade); nothing of it touches the game.
+  bool blobShadows = true;
+  bool lensFlares = true;
+  bool reflections = false;
+  bool colorGrade = false;
 };
 
 inline QualitySettings QualityFor(int level) {
@@ -19,12 +25,16 @@ inline QualitySettings QualityFor(int level) {
     q.samples = 1;
     q.shadows = false;
     q.drawDistance = 150.0f;
+    q.blobShadows = false;
+    q.lensFlares = false;
   } else if (level >= 3) {
     q.level = 3;
     q.resolutionScale = 1.0f;
     q.samples = 4;
     q.shadows = true;
     q.drawDistance = 600.0f;
+    q.reflections = true;
+    q.colorGrade = true;
   }
   return q;
 }

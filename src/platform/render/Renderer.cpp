@@ -20,9 +20,14 @@
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
 #include "platform/Log.h"
+#include "platform/components/BlobShadows.h"
 #include "platform/components/Camera.h"
+#include "platform/components/ColorGrade.h"
+#include "platform/components/LensFlares.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/components/PlanarReflection.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/RenderTexture.h"
@@ -147,14 +152,33 @@ struct Renderer::Impl {
   Stats stats;
   std::uint64_t frame = 0;
 
-  GLuint litProgram = 0, shadowProgram = 0, overlayProgram = 0;
-  Uniforms lit, shadow, overlay;
+  GLuint litProgram = 0, shadowProgram = 0, overlayProgram = 0, gradeProgram = 0;
+  Uniforms lit, shadow, overlay, grade;
   GLuint quadVao = 0, quadVbo = 0;
 
   // 3D target when the picture is scaled or multisampled; 0 when drawn straight to the window.
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   GLuint resolveFbo = 0, resolveColor = 0;
   int sceneW = 0, sceneH = 0;
+  int resolveLevels = 1;
+  // How the camera being drawn draws: straight, or mirrored for a wet ground, and the
+  // mirrored picture the receivers show.
+  struct Pass {
+    bool mirror = false;
+    float planeY = 0.0f;
+    float reflectivity = 0.0f;
+    const GpuTexture* reflection = nullptr;
+  } pass;
+  // The main camera's view of the last frame, for what the 2D pass puts over lights.
+  Matrix4 mainViewProjection{1.0f};
+  Vector3 mainEye{0.0f};
+  bool mainSeen = false;
+  struct Flare {
+    Vector3 position{0.0f};
+    bool sun = false;
+  };
+  std::vector<Flare> flares;
+  const LensFlares* flareLook = nullptr;
 
   GLuint shadowFbo = 0, shadowMap = 0;
   int maxSamples = 1;
@@ -194,6 +218,7 @@ struct Renderer::Impl {
     if (litProgram) glDeleteProgram(litProgram);
     if (shadowProgram) glDeleteProgram(shadowProgram);
     if (overlayProgram) glDeleteProgram(overlayProgram);
+    if (gradeProgram) glDeleteProgram(gradeProgram);
     for (auto& [size, font] : fonts) TTF_CloseFont(font);
     if (ttfStarted) TTF_Quit();
   }
@@ -211,10 +236,12 @@ struct Renderer::Impl {
     litProgram = Link(shaders::kLitVertex, shaders::kLitFragment, "lit");
     shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     overlayProgram = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
-    if (!litProgram || !shadowProgram || !overlayProgram) return false;
+    gradeProgram = Link(shaders::kGradeVertex, shaders::kGradeFragment, "grade");
+    if (!litProgram || !shadowProgram || !overlayProgram || !gradeProgram) return false;
     lit.Bind(litProgram);
     shadow.Bind(shadowProgram);
     overlay.Bind(overlayProgram);
+    grade.Bind(gradeProgram);
 
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao);
@@ -250,7 +277,10 @@ struct Renderer::Impl {
 
   int Samples() const { return std::clamp(quality.samples, 1, std::max(maxSamples, 1)); }
 
-  bool Offscreen() const { return Samples() > 1 || quality.resolutionScale < 0.999f; }
+  // A graded picture is drawn offscreen too: the grade reads it as a texture.
+  bool Offscreen() const {
+    return Samples() > 1 || quality.resolutionScale < 0.999f || quality.colorGrade;
+  }
 
   void EnsureTargets() {
     if (!Offscreen()) {
@@ -276,13 +306,22 @@ struct Renderer::Impl {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ok && samples > 1) {
+    if (ok && (samples > 1 || quality.colorGrade)) {
       // A multisampled picture is resolved at its own size first: the window's buffer may
       // have another format, which a resolving copy does not allow.
       glGenFramebuffers(1, &resolveFbo);
       glGenTextures(1, &resolveColor);
       glBindTexture(GL_TEXTURE_2D, resolveColor);
-      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+      // The grade's glow reads the picture's smaller mip levels.
+      resolveLevels = 1;
+      if (quality.colorGrade)
+        while ((std::max(w, h) >> resolveLevels) > 0) ++resolveLevels;
+      glTexStorage2D(GL_TEXTURE_2D, resolveLevels, GL_RGBA8, w, h);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      resolveLevels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
       ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -294,6 +333,7 @@ struct Renderer::Impl {
       ReleaseTargets();
       quality.samples = 1;
       quality.resolutionScale = 1.0f;
+      quality.colorGrade = false;
     }
   }
 
@@ -548,6 +588,8 @@ struct Renderer::Impl {
     bool unlit = false;
     bool transparent = false;
     bool twoSided = false;
+    bool receiver = false;  // mirrors the wet ground's reflection
+    const GameObject* object = nullptr;
     Vector3 center{0};
   };
 
@@ -555,6 +597,10 @@ struct Renderer::Impl {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<SceneItem> items;
+    std::vector<const BlobShadows*> blobShadows;
+    const LensFlares* flares = nullptr;
+    const PlanarReflection* reflection = nullptr;
+    const ColorGrade* grade = nullptr;
   };
 
   void Collect(Engine& engine, SceneLists& out) {
@@ -571,6 +617,8 @@ struct Renderer::Impl {
             out.items.push_back(MeshItem(o, *mr));
           } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
             if (auto item = TextItem(o, *tm); item.mesh) out.items.push_back(item);
+          } else {
+            CollectDecoration(comp, out);
           }
         }
       });
@@ -579,8 +627,55 @@ struct Renderer::Impl {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   }
 
+  static void CollectDecoration(Component* comp, SceneLists& out) {
+    if (auto* blob = dynamic_cast<BlobShadows*>(comp)) {
+      out.blobShadows.push_back(blob);
+    } else if (auto* flares = dynamic_cast<LensFlares*>(comp)) {
+      if (!out.flares) out.flares = flares;
+    } else if (auto* mirror = dynamic_cast<PlanarReflection*>(comp)) {
+      if (!out.reflection) out.reflection = mirror;
+    } else if (auto* grade = dynamic_cast<ColorGrade*>(comp)) {
+      if (!out.grade) out.grade = grade;
+    }
+  }
+
+  // A soft dark patch in the ground plane of each tagged object.
+  void AddBlobShadows(Engine& engine, SceneLists& lists) {
+    if (!quality.blobShadows) return;
+    for (const BlobShadows* blob : lists.blobShadows) {
+      for (const std::string& tag : blob->tags) {
+        for (GameObject* o : engine.FindAllWithTag(tag)) {
+          SceneItem item;
+          item.mesh = &Mesh("mesh/quad");
+          item.model = o->transform().localToWorldMatrix() *
+                       glm::translate(Matrix4(1.0f), Vector3(0, blob->height, 0)) *
+                       glm::rotate(Matrix4(1.0f), math::kDeg2Rad * 90.0f, Vector3(1, 0, 0)) *
+                       glm::scale(Matrix4(1.0f), Vector3(blob->size.x, blob->size.y, 1));
+          item.color = {1, 1, 1, std::clamp(blob->opacity, 0.0f, 0.999f)};
+          item.texture =
+              &Texture("texture/gradient?from=0,0,0,1&to=0,0,0,0&direction=radial&size=64");
+          item.unlit = true;
+          item.transparent = true;
+          item.twoSided = true;
+          item.center = Vector3(item.model * Vector4(0, 0, 0, 1));
+          lists.items.push_back(item);
+          ++stats.blobShadows;
+        }
+      }
+    }
+  }
+
+  void MarkReceivers(SceneLists& lists) {
+    if (!lists.reflection || !quality.reflections) return;
+    const auto& names = lists.reflection->receivers;
+    for (SceneItem& item : lists.items)
+      item.receiver = item.object && !item.transparent &&
+                      std::find(names.begin(), names.end(), item.object->name()) != names.end();
+  }
+
   SceneItem MeshItem(const GameObject& o, const MeshRenderer& mr) {
     SceneItem item;
+    item.object = &o;
     item.mesh = &Mesh(mr.mesh.empty() ? std::string("mesh/box") : mr.mesh.id);
     item.model = o.transform().localToWorldMatrix();
     const MaterialDesc& m =
@@ -736,6 +831,20 @@ struct Renderer::Impl {
     Vector3 eye = t.position();
     Matrix4 view = glm::inverse(glm::translate(Matrix4(1.0f), eye) * glm::mat4_cast(t.rotation()));
     Matrix4 viewProjection = projection * view;
+    if (!pass.mirror && !drawingInto && &cam == Camera::main()) {
+      mainViewProjection = viewProjection;
+      mainEye = eye;
+      mainSeen = true;
+    }
+    if (pass.mirror) {
+      // The world turned over in the level plane at the mirror's height; turned over, it
+      // winds the other way.
+      Matrix4 flip = glm::translate(Matrix4(1.0f), Vector3(0, pass.planeY, 0)) *
+                     glm::scale(Matrix4(1.0f), Vector3(1, -1, 1)) *
+                     glm::translate(Matrix4(1.0f), Vector3(0, -pass.planeY, 0));
+      viewProjection = viewProjection * flip;
+      eye.y = 2.0f * pass.planeY - eye.y;
+    }
 
     glUseProgram(litProgram);
     glUniformMatrix4fv(lit["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -755,16 +864,24 @@ struct Renderer::Impl {
     glUniform1i(lit["uShadowMap"], 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : 0);
+    glUniform1i(lit["uShowNormals"], cam.showNormals ? 1 : 0);
+    glUniform2f(lit["uClip"], pass.mirror ? 1.0f : 0.0f, pass.planeY);
+    glUniform4f(lit["uViewportRect"], static_cast<float>(x0), static_cast<float>(y0),
+                static_cast<float>(x1 - x0), static_cast<float>(y1 - y0));
+    glUniform1i(lit["uReflection"], 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, pass.reflection ? pass.reflection->id : 0);
     glActiveTexture(GL_TEXTURE0);
     SetLights(lists);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);
+    glFrontFace(pass.mirror ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
 
     std::vector<const SceneItem*> opaque, transparent;
     for (const SceneItem& item : lists.items) {
+      if (pass.mirror && item.receiver) continue;
       float radius = item.mesh->boundsRadius * MaxScale(item.model);
       if (glm::distance(item.center, eye) - radius > farClip) {
         ++stats.meshesCulled;
@@ -803,6 +920,8 @@ struct Renderer::Impl {
     glUniform3f(lit["uEmission"], item.emission.r, item.emission.g, item.emission.b);
     glUniform1f(lit["uGloss"], item.gloss);
     glUniform1i(lit["uUnlit"], item.unlit ? 1 : 0);
+    bool mirrors = item.receiver && pass.reflection && !pass.mirror;
+    glUniform1f(lit["uReflectivity"], mirrors ? pass.reflectivity : 0.0f);
     bool feedback = item.texture && item.texture == drawingInto;
     glBindTexture(GL_TEXTURE_2D, item.texture && !feedback ? item.texture->id : 0);
     glBindVertexArray(item.mesh->vao);
@@ -826,6 +945,9 @@ struct Renderer::Impl {
     stats = Stats{};
     SceneLists lists;
     Collect(engine, lists);
+    AddBlobShadows(engine, lists);
+    MarkReceivers(lists);
+    mainSeen = false;
     EnsureTargets();
     GLuint target = sceneFbo;
     int tw = sceneFbo ? sceneW : width, th = sceneFbo ? sceneH : height;
@@ -856,8 +978,14 @@ struct Renderer::Impl {
     }
     // Pictures first, so that the screen's cameras and the 2D pass show this frame's.
     for (const Camera* cam : intoTextures) DrawIntoTexture(*cam, lists, shadows, shadowMatrix);
-    for (const Camera* cam : onScreen)
+    const Camera* mirrored = MirroredCamera(lists, onScreen);
+    if (mirrored) DrawReflection(*mirrored, lists, tw, th, shadows, shadowMatrix);
+    for (const Camera* cam : onScreen) {
+      if (cam != mirrored) pass.reflection = nullptr;
       DrawCamera(*cam, lists, target, tw, th, shadows, shadowMatrix);
+    }
+    pass = Pass{};
+    CollectFlares(engine, lists);
 
     if (sceneFbo) {
       GLuint source = sceneFbo;
@@ -868,13 +996,155 @@ struct Renderer::Impl {
                           GL_NEAREST);
         source = resolveFbo;
       }
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                        sceneW == width && sceneH == height ? GL_NEAREST : GL_LINEAR);
+      if (quality.colorGrade && resolveFbo) {
+        Grade(lists.grade);
+      } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          sceneW == width && sceneH == height ? GL_NEAREST : GL_LINEAR);
+      }
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindVertexArray(0);
+  }
+
+  // ------------------------------------------------------------ decoration
+
+  // The on-screen main camera, when the scene has a wet ground and the level draws it.
+  const Camera* MirroredCamera(const SceneLists& lists,
+                               const std::vector<const Camera*>& onScreen) {
+    if (!lists.reflection || !quality.reflections) return nullptr;
+    const Camera* main = Camera::main();
+    return std::find(onScreen.begin(), onScreen.end(), main) != onScreen.end() ? main : nullptr;
+  }
+
+  void DrawReflection(const Camera& cam, const SceneLists& lists, int tw, int th, bool shadows,
+                      const Matrix4& shadowMatrix) {
+    const PlanarReflection& mirror = *lists.reflection;
+    float share = std::clamp(mirror.resolution, 0.1f, 1.0f);
+    RenderTextureSpec spec;
+    spec.key = "(mirror)";
+    spec.width = std::max(1, static_cast<int>(std::lround(tw * share)));
+    spec.height = std::max(1, static_cast<int>(std::lround(th * share)));
+    RenderTarget& t = RenderTargetSized(spec);
+    if (!t.complete) return;
+    pass = Pass{};
+    pass.mirror = true;
+    pass.planeY = mirror.height;
+    drawingInto = &t.texture;
+    Stats kept = stats;
+    DrawCamera(cam, lists, t.fbo, t.texture.width, t.texture.height, shadows, shadowMatrix);
+    // The mirrored view counts as decoration, not as another camera.
+    stats.cameras = kept.cameras;
+    ++stats.reflectionPasses;
+    drawingInto = nullptr;
+    pass = Pass{};
+    pass.reflection = &t.texture;
+    pass.reflectivity = std::clamp(mirror.reflectivity, 0.0f, 1.0f);
+    pass.planeY = mirror.height;
+  }
+
+  // The lights a flare shows for this frame: in front of the main camera, near enough, and
+  // not behind a collider.
+  void CollectFlares(Engine& engine, const SceneLists& lists) {
+    flares.clear();
+    flareLook = lists.flares;
+    if (!flareLook || !quality.lensFlares || !mainSeen) return;
+    const PhysicsWorld* world = PhysicsWorld::Of(&engine);
+    std::vector<std::pair<float, Flare>> near;
+    for (const Light* l : lists.lights) {
+      if (l->intensity <= 0) continue;
+      Flare f;
+      if (l->type == LightType::Directional) {
+        if (!flareLook->sun) continue;
+        f.position = mainEye - glm::normalize(l->transform()->forward()) * 1000.0f;
+        f.sun = true;
+      } else {
+        f.position = l->transform()->position();
+      }
+      float distance = glm::distance(f.position, mainEye);
+      if (!f.sun && distance >= flareLook->fadeDistance) continue;
+      Vector3 toLight = f.position - mainEye;
+      if (world && distance > 0.6f) {
+        RaycastHit hit;
+        if (world->Raycast(mainEye, toLight / distance, distance - 0.5f, &hit)) continue;
+      }
+      near.emplace_back(f.sun ? 0.0f : distance, f);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, f] : near) {
+      if (static_cast<int>(flares.size()) >= std::max(flareLook->maxFlares, 0)) break;
+      flares.push_back(f);
+    }
+  }
+
+  void DrawFlares() {
+    if (!flareLook || flares.empty()) return;
+    const GpuTexture& glow =
+        Texture("texture/gradient?from=1,1,1,1&to=1,1,1,0&direction=radial&size=128");
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    float scale = static_cast<float>(height) / 800.0f;
+    Vector2 middle(width * 0.5f, height * 0.5f);
+    for (const Flare& f : flares) {
+      Vector4 clip = mainViewProjection * Vector4(f.position, 1.0f);
+      if (clip.w <= 0.0f) continue;
+      Vector2 ndc(clip.x / clip.w, clip.y / clip.w);
+      if (std::abs(ndc.x) > 1.05f || std::abs(ndc.y) > 1.05f) continue;
+      Vector2 at((ndc.x + 1.0f) * 0.5f * width, (1.0f - ndc.y) * 0.5f * height);
+      float fade = f.sun ? 1.0f
+                         : 1.0f - glm::distance(f.position, mainEye) /
+                                      std::max(flareLook->fadeDistance, 0.01f);
+      float size = flareLook->size * scale * (f.sun ? 2.5f : 0.4f + 0.6f * fade);
+      Color c = flareLook->color;
+      c.a = std::clamp(flareLook->brightness * fade, 0.0f, 1.0f);
+      Quad({at.x - size * 0.5f, at.y - size * 0.5f, size, size}, glow, c);
+      Quad({at.x - size * 1.6f, at.y - size * 0.05f, size * 3.2f, size * 0.1f}, glow, c);
+      // Ghosts on the line through the middle of the screen, as a lens throws them.
+      const float along[] = {0.6f, 1.3f, 1.75f};
+      const float sizes[] = {0.22f, 0.14f, 0.35f};
+      for (int i = 0; i < 3; ++i) {
+        Vector2 g = at + (middle - at) * along[i];
+        float gs = size * sizes[i];
+        Color gc = c;
+        gc.a *= 0.35f;
+        Quad({g.x - gs * 0.5f, g.y - gs * 0.5f, gs, gs}, glow, gc);
+      }
+      ++stats.flares;
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  // The finished 3D picture onto the screen through the scene's colour grade (a neutral one
+  // when the scene has none: the glow and the rim then stay off).
+  void Grade(const ColorGrade* look) {
+    glBindTexture(GL_TEXTURE_2D, resolveColor);
+    if (resolveLevels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(gradeProgram);
+    glUniform1i(grade["uScene"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    ColorGrade neutral;
+    neutral.bloom = 0.0f;
+    neutral.contrast = 1.0f;
+    neutral.saturation = 1.0f;
+    neutral.vignette = 0.0f;
+    const ColorGrade& g = look ? *look : neutral;
+    glUniform1f(grade["uBloom"], std::max(g.bloom, 0.0f));
+    glUniform1f(grade["uThreshold"], std::clamp(g.threshold, 0.0f, 0.99f));
+    glUniform1f(grade["uContrast"], g.contrast);
+    glUniform1f(grade["uSaturation"], g.saturation);
+    glUniform3f(grade["uTint"], g.tint.r, g.tint.g, g.tint.b);
+    glUniform1f(grade["uVignette"], std::clamp(g.vignette, 0.0f, 1.0f));
+    glBindVertexArray(quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    stats.graded = look != nullptr;
   }
 
   // ------------------------------------------------------------ 2D
@@ -1075,6 +1345,7 @@ struct Renderer::Impl {
   void RenderOverlay(Engine& engine) {
     FollowTheme();
     BeginOverlay();
+    DrawFlares();
     overlayList.Clear();
     DrawContext context = DrawContext::For(
         engine, [this](const std::string& text, int size) { return TextWidth(text, size); });

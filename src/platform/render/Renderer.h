@@ -38,6 +38,11 @@ class Renderer {
     int meshesDrawn = 0;
     int meshesCulled = 0;  // past the draw distance
     int overlayDraws = 0;
+    // Decoration of the last frame, as the quality level let it be drawn.
+    int blobShadows = 0;
+    int flares = 0;
+    int reflectionPasses = 0;
+    bool graded = false;
   };
   const Stats& stats() const;
 

@@ -50,6 +50,11 @@ uniform vec2 uFogRange;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uShowNormals;
+uniform vec2 uClip;
+uniform sampler2D uReflection;
+uniform float uReflectivity;
+uniform vec4 uViewportRect;
 out vec4 fragColor;
 
 float Lit() {
@@ -65,6 +70,12 @@ float Lit() {
 }
 
 void main() {
+  // The mirrored view of a wet ground keeps only what stands above the mirror.
+  if (uClip.x > 0.5 && vWorld.y < uClip.y) discard;
+  if (uShowNormals == 1) {
+    fragColor = vec4(normalize(vNormal) * 0.5 + 0.5, 1.0);
+    return;
+  }
   vec4 base = texture(uTexture, vUv) * uColor;
   vec3 color = base.rgb;
   if (uUnlit == 0) {
@@ -97,6 +108,10 @@ void main() {
                     uGloss * fade;
     }
     color = base.rgb * diffuse + specular + uEmission;
+  }
+  if (uReflectivity > 0.0) {
+    vec2 at = (gl_FragCoord.xy - uViewportRect.xy) / uViewportRect.zw;
+    color = mix(color, texture(uReflection, at).rgb, uReflectivity);
   }
   float fog = 0.0;
   if (uFogRange.y > uFogRange.x)
@@ -138,6 +153,41 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * uColor; }
+)";
+
+const char* const kGradeVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+out vec2 vUv;
+void main() {
+  vUv = aCorner;
+  gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kGradeFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uBloom;
+uniform float uThreshold;
+uniform float uContrast;
+uniform float uSaturation;
+uniform vec3 uTint;
+uniform float uVignette;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  // The picture's smaller mip levels are its blurred copies: their bright parts glow.
+  vec3 glow = textureLod(uScene, vUv, 3.0).rgb * 0.4 + textureLod(uScene, vUv, 5.0).rgb * 0.6;
+  glow = max(glow - uThreshold, 0.0) / max(1.0 - uThreshold, 0.05);
+  c += glow * uBloom;
+  c = (c - 0.5) * uContrast + 0.5;
+  float luma = dot(c, vec3(0.299, 0.587, 0.114));
+  c = mix(vec3(luma), c, uSaturation) * uTint;
+  float rim = smoothstep(0.35, 0.85, distance(vUv, vec2(0.5)));
+  c *= 1.0 - uVignette * rim;
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
 )";
 
 }  // namespace cw::shaders

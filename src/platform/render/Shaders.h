@@ -9,6 +9,8 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+extern const char* const kGradeVertex;
+extern const char* const kGradeFragment;
 
 constexpr int kMaxDirectionalLights = 4;
 constexpr int kMaxPointLights = 8;

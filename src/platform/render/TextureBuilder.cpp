@@ -167,6 +167,14 @@ const std::vector<std::pair<std::string, Shape>>& Shapes() {
          wave = std::max(wave, std::abs(q.y) - q.x * 1.2f);
          return std::min(speaker, wave);
        }},
+      {"helmet",
+       [](Vector2 p) {
+         // A shell rounded on top and squared at the chin, with the visor cut out of it.
+         float shell = std::max(glm::length(p - Vector2(0, 0.05f)) - 0.72f, -p.y - 0.6f);
+         float chin = SdRoundBox(p - Vector2(0.08f, -0.38f), {0.62f, 0.24f}, 0.12f);
+         float visor = SdRoundBox(p - Vector2(0.3f, 0.02f), {0.45f, 0.16f}, 0.08f);
+         return std::max(std::min(shell, chin), -visor);
+       }},
       {"circle", [](Vector2 p) { return glm::length(p) - 0.8f; }},
       {"ring", [](Vector2 p) { return std::abs(glm::length(p) - 0.68f) - 0.12f; }},
   };
@@ -249,6 +257,52 @@ const std::vector<std::string>& IconShapes() {
   return names;
 }
 
+// A picture of a place: a sky fading to the horizon, a sun or moon, two ranges of hills and a
+// road winding to the horizon; the hills' shape follows `seed`.
+TextureData Landscape(const AssetName& a) {
+  int size = SizeParam(a, 256);
+  Color skyTop = a.ColorParam("sky", {0.25f, 0.5f, 0.85f, 1});
+  Color horizon = a.ColorParam("horizon", {0.85f, 0.8f, 0.65f, 1});
+  Color ground = a.ColorParam("ground", {0.3f, 0.55f, 0.25f, 1});
+  Color sun = a.ColorParam("sun", {1.0f, 0.95f, 0.7f, 1});
+  Color road = a.ColorParam("road", {0.2f, 0.2f, 0.22f, 1});
+  float seed = static_cast<float>(a.Int("seed", 1));
+  Vector2 sunAt{a.Float("sunX", 0.7f), a.Float("sunY", 0.28f)};
+  const float horizonY = 0.58f;
+  TextureData t;
+  t.image = Bitmap(size, size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+      Color c = Mix(skyTop, horizon, std::clamp(v / horizonY, 0.0f, 1.0f));
+      float toSun = glm::length(Vector2(u, v) - sunAt);
+      if (toSun < 0.09f)
+        c = sun;
+      else if (toSun < 0.16f)
+        c = Mix(sun, c, (toSun - 0.09f) / 0.07f);
+      float far = horizonY - 0.06f - 0.05f * std::sin(u * 9.0f + seed) -
+                  0.03f * std::sin(u * 23.0f + seed * 2.0f);
+      float nearRange = horizonY + 0.02f - 0.07f * std::sin(u * 5.0f + seed * 3.0f);
+      if (v > far) c = Mix(horizon, ground, 0.45f);
+      if (v > nearRange) c = Mix(ground, Color::Black(), 0.15f * (1.0f - v));
+      if (v > std::max(nearRange, horizonY)) {
+        // The road: narrow at the horizon, wide at the bottom, swinging side to side.
+        float depth = (v - horizonY) / (1.0f - horizonY);
+        float centre = 0.5f + 0.18f * std::sin(depth * 4.0f + seed) * (1.0f - depth);
+        float half = 0.02f + 0.3f * depth;
+        float off = std::abs(u - centre);
+        if (off < half)
+          c = off < half * 0.04f && std::fmod(depth * 12.0f, 1.0f) < 0.5f
+                  ? Mix(road, Color::White(), 0.8f)
+                  : road;
+      }
+      t.image.Set(x, y, c);
+    }
+  }
+  return t;
+}
+
 TextureData BuildTexture(const std::string& assetId, bool* known) {
   AssetName a = AssetName::Parse(assetId);
   if (known) *known = true;
@@ -307,6 +361,7 @@ TextureData BuildTexture(const std::string& assetId, bool* known) {
     return t;
   }
   if (a.name == "panel") return Panel(a);
+  if (a.name == "landscape") return Landscape(a);
   bool icon = a.name.rfind("icon/", 0) == 0;
   std::string shape = icon ? a.name.substr(5) : a.name;
   if (icon || shape == "circle" || shape == "ring") {

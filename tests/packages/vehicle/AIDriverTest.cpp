@@ -5,6 +5,7 @@
 #include <string>
 
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -79,6 +80,28 @@ TEST_F(AIDriverTest, SlowsForTheBendAhead) {
   engine.RunFor(0.05);
   EXPECT_LT(driver->targetSpeed(), onStraight - 10.0f);
   EXPECT_LE(driver->targetSpeed(), driver->cornerSpeed + 15.0f);
+}
+
+// While the car boosts the driver aims for the boosted top speed, so that it keeps its foot down
+// rather than braking the boost away.
+TEST_F(AIDriverTest, ABoostRaisesTheSpeedTheDriverAimsFor) {
+  SceneLoader loader{{CW_TEST_FIXTURES "/physics"}};
+  engine.SetSceneSource(&loader);
+  ASSERT_TRUE(engine.LoadSceneNow("SquareRing"));
+  GameObject* car = engine.Find("AICar");
+  auto* driver = car->GetComponent<AIDriver>();
+  auto* controller = car->GetComponent<VehicleController>();
+  controller->maxspeed = 30.0f;  // low enough for the top speed, not a bend, to bind
+  controller->boostSpeedBonus = 0.5f;
+  engine.Frame();
+  driver->currentWaypoint = 0;
+  car->transform().localPosition = {-28, 0, -30};
+  engine.RunFor(0.05);
+  EXPECT_FLOAT_EQ(driver->targetSpeed(), 30.0f);
+  controller->boost = true;
+  controller->boostForce = 1.0f;
+  engine.RunFor(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(driver->targetSpeed(), 45.0f);
 }
 
 TEST_F(AIDriverTest, BacksAwayFromAWallItIsStuckAgainst) {

@@ -1,0 +1,21 @@
+#include "effects/ChangeCubemap.h"
+
+#include "platform/GameObject.h"
+#include "platform/components/MeshRenderer.h"
+
+namespace cw {
+
+void ChangeCubemap::Reflect(TypeBuilder<ChangeCubemap>& t) {
+  t.Field("cubemap", &ChangeCubemap::cubemap);
+}
+
+void ChangeCubemap::OnEnable() {
+  auto* renderer = GetComponent<MeshRenderer>();
+  if (!renderer) {
+    ReportMissing(*this, "MeshRenderer");
+    return;
+  }
+  renderer->SetTexture("_Cube", cubemap);
+}
+
+}  // namespace cw

@@ -1,0 +1,30 @@
+#include "effects/DownAnim.h"
+
+#include "platform/GameObject.h"
+#include "platform/components/Animation.h"
+#include "state/MessageNames.h"
+
+namespace cw {
+
+void DownAnim::Reflect(TypeBuilder<DownAnim>& t) {
+  t.Message(msg::GoDown, &DownAnim::GoDown).Message(msg::GoUp, &DownAnim::GoUp);
+}
+
+void DownAnim::GoDown() {
+  PlayClip("BottomBarDown");
+}
+
+void DownAnim::GoUp() {
+  PlayClip("BottomBar");
+}
+
+void DownAnim::PlayClip(const char* name) {
+  auto* animation = GetComponent<Animation>();
+  if (!animation) {
+    ReportMissing(*this, "Animation");
+    return;
+  }
+  animation->Play(name);
+}
+
+}  // namespace cw

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// The menus' bottom bar: slides down out of the way and back up when a list is left.
+class DownAnim : public Component {
+ public:
+  void GoDown();
+  void GoUp();
+
+  static void Reflect(TypeBuilder<DownAnim>& t);
+
+ private:
+  void PlayClip(const char* name);
+};
+
+}  // namespace cw

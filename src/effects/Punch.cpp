@@ -1,0 +1,29 @@
+#include "effects/Punch.h"
+
+#include "platform/GameObject.h"
+#include "platform/components/Animator.h"
+
+namespace cw {
+
+void Punch::Reflect(TypeBuilder<Punch>& t) {
+  t.Field("anim", &Punch::anim)
+      .Field("hitState", &Punch::hitState)
+      .Field("doPunchBool", &Punch::doPunchBool);
+}
+
+void Punch::Awake() {
+  anim = GetComponent<Animator>();
+  if (!anim) ReportMissing(*this, "Animator");
+  hitState = Animator::StringToHash("Base Layer.Hit");
+  doPunchBool = Animator::StringToHash("DoPunch");
+}
+
+void Punch::OnTriggerExit(Collider&) {
+  if (anim) anim->SetBool(doPunchBool, true);
+}
+
+void Punch::Update() {
+  if (anim && anim->currentStateFullPathHash() == hitState) anim->SetBool(doPunchBool, false);
+}
+
+}  // namespace cw

@@ -1,0 +1,17 @@
+#include "effects/ResetChild.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "state/MessageNames.h"
+
+namespace cw {
+
+void ResetChild::Reflect(TypeBuilder<ResetChild>& t) {
+  t.Message(msg::ResetNow, &ResetChild::ResetNow);
+}
+
+void ResetChild::ResetNow() {
+  gameObject()->engine()->Destroy(gameObject());
+}
+
+}  // namespace cw

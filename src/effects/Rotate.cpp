@@ -1,0 +1,21 @@
+#include "effects/Rotate.h"
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/Transform.h"
+
+namespace cw {
+
+void Rotate::Reflect(TypeBuilder<Rotate>& t) {
+  t.Field("speed", &Rotate::speed);
+}
+
+void Rotate::Start() {
+  transform()->Rotate(speed * Random::value());
+}
+
+void Rotate::Update() {
+  transform()->Rotate(speed * Time::deltaTime());
+}
+
+}  // namespace cw

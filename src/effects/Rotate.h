@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// A prop that spins steadily from a random start angle, so that a row of them is out of step.
+class Rotate : public Component {
+ public:
+  Vector3 speed{0.0f, 0.0f, 0.0f};  // degrees a second about x, y, z
+
+  void Start() override;
+  void Update() override;
+
+  static void Reflect(TypeBuilder<Rotate>& t);
+};
+
+}  // namespace cw

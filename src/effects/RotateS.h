@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// A prop that spins about an axis at a rate.
+class RotateS : public Component {
+ public:
+  Vector3 axis{0.0f, 1.0f, 0.0f};
+  float rate = 0.0f;
+
+  void Update() override;
+
+  static void Reflect(TypeBuilder<RotateS>& t);
+};
+
+}  // namespace cw

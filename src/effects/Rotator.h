@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+// A turntable: turns its object about the vertical.
+class Rotator : public Component {
+ public:
+  float rotateSpeed = 5.0f;  // degrees a second
+
+  void Update() override;
+
+  static void Reflect(TypeBuilder<Rotator>& t);
+};
+
+}  // namespace cw
