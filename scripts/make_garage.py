@@ -191,11 +191,13 @@ def tire(index, r):
 WHEEL_NAMES = [("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1)]
 
 
-def wheel_parts(car, side):
-    """The rims and tires on one wheel, by part index; rim 0 and tire 0 show until fitted."""
+def wheel_parts(car, side, stock_only=False):
+    """The rims and tires on one wheel, by part index; rim 0 and tire 0 show until fitted. A
+    rival wears no parts, so its wheels carry the stock ones only."""
     r = car.get("wheels", WHEELS)[2]
-    rims = [rim(i, side, r) for i in range(len(RIMS))]
-    tires = [tire(i, r) for i in range(len(TIRES))]
+    count = 1 if stock_only else len(RIMS)
+    rims = [rim(i, side, r) for i in range(count)]
+    tires = [tire(i, r) for i in range(1 if stock_only else len(TIRES))]
     for part in rims[1:] + tires[1:]:
         part["active"] = False
     return [obj("Rims", children=rims), obj("Tires", children=tires)]
@@ -254,11 +256,13 @@ def race_model(template, car, player):
             for c in child["components"]:
                 if c["type"] == "VehicleWheel":
                     c["radius"] = r
-            child["children"] = wheel_parts(car, side)
+            child["children"] = wheel_parts(car, side, stock_only=not player)
             wheels[child["name"]] = child
             keep.append(child)
     name = "./" + car["name"] + "/"
-    look = body_parts(car) + [obj("Kits", children=kits(car)), obj("Spoilers", children=spoilers(car))]
+    look = body_parts(car)
+    if player:
+        look += [obj("Kits", children=kits(car)), obj("Spoilers", children=spoilers(car))]
     m["children"] = look + keep
     m["components"].append(set_get_color(car, name, not player))
     return m
@@ -282,10 +286,12 @@ def set_get_color(car, prefix, ai):
     c = {"type": "SetGetColor", "Body": {"asset": paint(car["color"])},
          "CarBodyMesh": {"ref": prefix + "Body", "component": "MeshRenderer"},
          "CarHood": {"ref": prefix + "Hood", "component": "MeshRenderer"},
-         "Colors": palette(car), "CarName": car["name"], "isAI": ai,
-         "BodyKits": refs(prefix + "Kits/", ["Kit%d" % i for i in range(len(KITS))]),
-         "Spoilers": refs(prefix + "Spoilers/", ["Spoiler%d" % i for i in range(len(SPOILERS))]),
-         "Paintwork": paintwork(prefix)}
+         "Colors": palette(car), "CarName": car["name"], "isAI": ai}
+    if ai:
+        return c
+    c["BodyKits"] = refs(prefix + "Kits/", ["Kit%d" % i for i in range(len(KITS))])
+    c["Spoilers"] = refs(prefix + "Spoilers/", ["Spoiler%d" % i for i in range(len(SPOILERS))])
+    c["Paintwork"] = paintwork(prefix)
     for wheel, field in (("FL", "FL"), ("FR", "FR"), ("RL", "BL"), ("RR", "BR")):
         c[field + "_Rims"] = refs(prefix + wheel + "/Rims/", ["Rim%d" % i for i in range(len(RIMS))])
         c[field + "_Tires"] = refs(prefix + wheel + "/Tires/", ["Tire%d" % i for i in range(len(TIRES))])

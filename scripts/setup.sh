@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev
   desktop-file-utils
+  xdg-utils
 )
 
 install_packages() {

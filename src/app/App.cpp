@@ -28,6 +28,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
 #include "platform/StopRequest.h"
+#include "platform/SystemOpener.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiInput.h"
 #include "platform/window/WindowPresenter.h"
@@ -164,6 +165,9 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   Random::InitState(seed);
 
   InstallAdService(*engine, presenter != nullptr, options);
+  // Only a player's window hands links and apps to the desktop; headless and driven runs
+  // record them for the driver's `opened` command.
+  SystemOpener::SetRecordOnly(presenter == nullptr || options.drive);
 
   SceneLoader loader(AssetFolders(options));
   engine->SetSceneSource(&loader);

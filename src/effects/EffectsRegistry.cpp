@@ -13,7 +13,6 @@
 #include "effects/LightFlicker.h"
 #include "effects/LightFlickerS.h"
 #include "effects/Punch.h"
-#include "effects/ResetChild.h"
 #include "effects/Rotate.h"
 #include "effects/RotateS.h"
 #include "effects/Rotator.h"
@@ -48,7 +47,6 @@ void RegisterEffectsComponents() {
     TypeRegistry::Add<ArrowPanelAnimation>("ArrowPanelAnimation");
     TypeRegistry::Add<ChangeCubemap>("ChangeCubemap");
     TypeRegistry::Add<CenterMe>("CenterMe");
-    TypeRegistry::Add<ResetChild>("ResetChild");
     TypeRegistry::Add<DebugInfo>("DebugInfo");
     TypeRegistry::Add<DrawWaypointGizmos_Script>("DrawWaypointGizmos_Script");
     TypeRegistry::Add<CaptureNormals>("CaptureNormals");

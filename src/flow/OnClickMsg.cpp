@@ -11,6 +11,7 @@ void OnClickMsg::Reflect(TypeBuilder<OnClickMsg>& t) {
       .Required()
       .Field("msg", &OnClickMsg::msg)
       .Required()
+      .Field("required", &OnClickMsg::required)
       .Message(msg::OnClick, &OnClickMsg::OnClick);
 }
 
@@ -19,7 +20,7 @@ void OnClickMsg::OnClick() {
     ReportMissing(*this, "ReceiverGO for " + msg);
     return;
   }
-  ReceiverGO->SendMessageByName(msg);
+  ReceiverGO->SendMessageByName(msg, std::nullopt, required);
 }
 
 }  // namespace cw

@@ -14,6 +14,8 @@ class OnClickMsg : public Component {
  public:
   GameObject* ReceiverGO = nullptr;
   std::string msg;
+  // Off for a target that may be hidden when the button is used (a bar not yet shown).
+  bool required = true;
 
   void OnClick();
 

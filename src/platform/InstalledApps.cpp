@@ -55,13 +55,18 @@ bool InstalledApps::IsInstalled(const std::string& identifier) {
 }
 
 bool InstalledApps::HasDesktopEntry(const std::string& identifier) {
+  return !DesktopEntryPath(identifier).empty();
+}
+
+std::string InstalledApps::DesktopEntryPath(const std::string& identifier) {
   // An identifier with a path in it could name a file outside the folders.
-  if (identifier.empty() || identifier.find('/') != std::string::npos) return false;
+  if (identifier.empty() || identifier.find('/') != std::string::npos) return "";
   for (const auto& folder : ApplicationFolders()) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(folder / (identifier + ".desktop"), error)) return true;
+    std::filesystem::path entry = folder / (identifier + ".desktop");
+    if (std::filesystem::is_regular_file(entry, error)) return entry.string();
   }
-  return false;
+  return "";
 }
 
 void InstalledApps::Declare(const std::string& identifier, bool installed) {

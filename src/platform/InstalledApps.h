@@ -17,6 +17,8 @@ class InstalledApps {
   // unset) or in an applications folder under one of $XDG_DATA_DIRS (/usr/local/share and
   // /usr/share when unset).
   static bool HasDesktopEntry(const std::string& identifier);
+  // The first of those entries' full path, or "" when there is none.
+  static std::string DesktopEntryPath(const std::string& identifier);
 
   static void Declare(const std::string& identifier, bool installed);
   // The identifiers asked about since the last Reset, in order.

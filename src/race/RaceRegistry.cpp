@@ -11,7 +11,11 @@
 #include "race/CarReset.h"
 #include "race/CarResetAndWrongWay.h"
 #include "race/CollectNos.h"
+#include "race/CollisionCheck.h"
+#include "race/CopCar.h"
 #include "race/DriftCounter.h"
+#include "race/EnableCopMode.h"
+#include "race/EnableCops.h"
 #include "race/FinishGame.h"
 #include "race/GetSensorData.h"
 #include "race/InstructionCancel.h"
@@ -23,13 +27,19 @@
 #include "race/NosButton.h"
 #include "race/NosManager.h"
 #include "race/PauseButton.h"
+#include "race/PlayerCar.h"
 #include "race/PositionDisplay.h"
 #include "race/RaceCarController.h"
 #include "race/RaceTimer.h"
 #include "race/Radar.h"
 #include "race/RankedCars.h"
+#include "race/ResetChild.h"
+#include "race/RoadSpot.h"
+#include "race/SimpleVelocityLimiter.h"
 #include "race/Starter1.h"
+#include "race/WheelsRotation.h"
 #include "race/checkpoints.h"
+#include "race/msgToCopManager.h"
 #include "state/StateRegistry.h"
 
 namespace cw {
@@ -67,6 +77,17 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<CarResetAndWrongWay>("CarResetAndWrongWay");
     TypeRegistry::Add<AiCarReset>("AiCarReset");
     TypeRegistry::Add<CarReset>("CarReset");
+    // Cop chases and the arcade car.
+    TypeRegistry::Add<EnableCopMode>("EnableCopMode");
+    TypeRegistry::Add<EnableCops>("EnableCops");
+    TypeRegistry::Add<msgToCopManager>("msgToCopManager");
+    TypeRegistry::Add<CollisionCheck>("CollisionCheck");
+    TypeRegistry::Add<ResetChild>("ResetChild");
+    TypeRegistry::Add<CopCar>("CopCar");
+    TypeRegistry::Add<RoadSpot>("RoadSpot");
+    TypeRegistry::Add<PlayerCar>("PlayerCar");
+    TypeRegistry::Add<SimpleVelocityLimiter>("SimpleVelocityLimiter");
+    TypeRegistry::Add<WheelsRotation>("WheelsRotation");
     return true;
   }();
   (void)registered;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/audio/Synth.h"
+#include "state/PoliceSounds.h"
 
 namespace cw {
 
@@ -186,6 +187,7 @@ void RegisterGameSounds() {
   RegisterClip("police-radio", PoliceRadio);
   RegisterClip("menu-music", MenuMusic);
   RegisterClip("race-music", RaceMusic);
+  RegisterPoliceSounds();
 }
 
 }  // namespace cw

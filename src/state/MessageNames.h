@@ -18,6 +18,16 @@ inline constexpr MessageName<void> BoostingEffect{"BoostingEffect"};
 inline constexpr MessageName<void> NoBoostingEffect{"NoBoostingEffect"};
 inline constexpr MessageName<void> StartAfterInstruction{"StartAfterInstruction"};
 inline constexpr MessageName<void> ResetNow{"ResetNow"};
+// The cop manager's operations; the track's trigger zones name them in their Msg field.
+inline constexpr MessageName<void> ResetCops{"ResetCops"};
+inline constexpr MessageName<void> LapTwo{"LapTwo"};
+inline constexpr MessageName<void> LapTwoReset{"LapTwoReset"};
+inline constexpr MessageName<void> LapTree{"LapTree"};
+inline constexpr MessageName<void> Chatter{"Chatter"};
+inline constexpr MessageName<void> NewChatter{"NewChatter"};
+inline constexpr MessageName<void> LowRoadBlocks{"LowRoadBlocks"};
+inline constexpr MessageName<void> RequestRoadBlock{"RequestRoadBlock"};
+inline constexpr MessageName<void> SecChatterCall{"SecChatterCall"};
 // Sent by a player wheel's DriftCounter to its own object: the wheel's drift score.
 inline constexpr MessageName<int> AddDriftScore{"AddDriftScore"};
 inline constexpr MessageName<void> Collided{"Collided"};  // no receiver in the game
@@ -46,6 +56,10 @@ inline constexpr MessageName<int> ChangeColor{"ChangeColor"};  // the palette in
 // A car's buy button passes its click to the car's spec panel (an OnClickMsg).
 inline constexpr MessageName<void> BuyOrSelect{"BuyOrSelect"};
 inline constexpr MessageName<void> GoUp{"GoUp"};
+// Menu steps a scene may reach through OnClickMsg or an animation event.
+inline constexpr MessageName<void> ShowMe{"ShowMe"};
+inline constexpr MessageName<void> MoveBack{"MoveBack"};
+inline constexpr MessageName<void> Deactivate{"Deactivate"};
 // The season carousel's arrows, passed on by OnClickMsg buttons.
 inline constexpr MessageName<void> NextSeason{"NextSeason"};
 inline constexpr MessageName<void> PreviousSeason{"PreviousSeason"};

@@ -1,4 +1,4 @@
-#include "effects/ResetChild.h"
+#include "race/ResetChild.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

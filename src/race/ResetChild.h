@@ -5,7 +5,8 @@
 
 namespace cw {
 
-// Something put on the track for a while (a roadblock) that clears itself away on "ResetNow".
+// On a group that is taken off the track as a whole (a police group at the second lap): the
+// message "ResetNow" removes its object, children and all.
 class ResetChild : public Component {
  public:
   void ResetNow();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class GameObject;
+
+// A versus race cannot be restarted: the finish screen's restart button goes away in it.
+class MultiCheck : public Component {
+ public:
+  GameObject* RestartButton = nullptr;
+
+  void OnEnable() override;
+
+  static void Reflect(TypeBuilder<MultiCheck>& t);
+};
+
+}  // namespace cw

@@ -1,0 +1,27 @@
+#include "flow/OpenAppOnClick.h"
+
+#include "platform/EngineMessages.h"
+#include "platform/InstalledApps.h"
+#include "platform/Log.h"
+#include "platform/SystemOpener.h"
+
+namespace cw {
+
+void OpenAppOnClick::Reflect(TypeBuilder<OpenAppOnClick>& t) {
+  t.Field("bundleID", &OpenAppOnClick::bundleID)
+      .Field("StoreURL", &OpenAppOnClick::StoreURL)
+      .Message(msg::OnClick, &OpenAppOnClick::OnClick);
+}
+
+void OpenAppOnClick::OnClick() {
+  if (IsAppInstalled(bundleID)) SystemOpener::LaunchApp(bundleID);
+}
+
+bool OpenAppOnClick::IsAppInstalled(const std::string& id) {
+  Log::Info(" ********LaunchOtherApp ");
+  if (InstalledApps::IsInstalled(id)) return true;
+  SystemOpener::OpenAddress(StoreURL);
+  return false;
+}
+
+}  // namespace cw

@@ -1,0 +1,16 @@
+#include "flow/PromptOK.h"
+
+#include "flow/PanelSwitch.h"
+#include "platform/EngineMessages.h"
+
+namespace cw {
+
+void PromptOK::Reflect(TypeBuilder<PromptOK>& t) {
+  t.Field("Prompt", &PromptOK::Prompt).Message(msg::OnClick, &PromptOK::OnClick);
+}
+
+void PromptOK::OnClick() {
+  ShowPanel(*this, Prompt, "Prompt", false);
+}
+
+}  // namespace cw

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class GameObject;
+
+// Closes a prompt.
+class PromptOK : public Component {
+ public:
+  GameObject* Prompt = nullptr;
+
+  void OnClick();
+
+  static void Reflect(TypeBuilder<PromptOK>& t);
+};
+
+}  // namespace cw

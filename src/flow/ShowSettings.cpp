@@ -1,0 +1,38 @@
+#include "flow/ShowSettings.h"
+
+#include "flow/PanelSwitch.h"
+#include "platform/Engine.h"
+#include "platform/EngineMessages.h"
+#include "platform/GameObject.h"
+
+namespace cw {
+
+void ShowSettings::Reflect(TypeBuilder<ShowSettings>& t) {
+  t.Field("MainBottom", &ShowSettings::MainBottom)
+      .Field("SettingsMain", &ShowSettings::SettingsMain)
+      .Field("ExitButton", &ShowSettings::ExitButton)
+      .Field("BackButton", &ShowSettings::BackButton)
+      .Field("isBack", &ShowSettings::isBack)
+      .Field("SettingsPath", &ShowSettings::SettingsPath)
+      .Message(msg::OnClick, &ShowSettings::OnClick);
+}
+
+void ShowSettings::OnClick() {
+  // The settings screen may be placed in the scene by a later step than this button; then the
+  // button finds it by its path when first used.
+  if (!SettingsMain && !SettingsPath.empty())
+    if (Engine* engine = gameObject()->engine()) SettingsMain = engine->FindPath(SettingsPath);
+  if (isBack) {
+    ShowPanel(*this, MainBottom, "MainBottom", true);
+    ShowPanel(*this, ExitButton, "ExitButton", true);
+    ShowPanel(*this, BackButton, "BackButton", false);
+    ShowPanel(*this, SettingsMain, "SettingsMain", false);
+    return;
+  }
+  ShowPanel(*this, SettingsMain, "SettingsMain", true);
+  ShowPanel(*this, MainBottom, "MainBottom", false);
+  ShowPanel(*this, ExitButton, "ExitButton", false);
+  ShowPanel(*this, BackButton, "BackButton", true);
+}
+
+}  // namespace cw

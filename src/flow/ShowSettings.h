@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class GameObject;
+
+// Opens the settings panel in place of the menu's bottom bar, or (isBack) closes it again.
+class ShowSettings : public Component {
+ public:
+  GameObject* MainBottom = nullptr;
+  GameObject* SettingsMain = nullptr;
+  GameObject* ExitButton = nullptr;
+  GameObject* BackButton = nullptr;
+  bool isBack = false;
+  std::string SettingsPath;
+
+  void OnClick();
+
+  static void Reflect(TypeBuilder<ShowSettings>& t);
+};
+
+}  // namespace cw

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class GameObject;
+
+// The race-selection entry: the selection screen replaces the main screen.
+class singleplayer : public Component {
+ public:
+  GameObject* SelectionMenu = nullptr;
+  GameObject* MainScreen = nullptr;
+  GameObject* prompt = nullptr;
+  bool isMulti = false;
+
+  void OnClick();
+
+  static void Reflect(TypeBuilder<singleplayer>& t);
+};
+
+}  // namespace cw

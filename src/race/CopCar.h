@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class AIDriver;
+class AudioSource;
+class GameObject;
+class VehicleController;
+
+// A police car of a cop chase. Its light bar flashes from the moment its group is brought out.
+// It waits at the roadside until the race is under way and the player's car (tag "Player")
+// comes within `wakeDistance`; then its siren starts and the computer driver on its object
+// takes it round the track after the player, at `speedShare` of the player's top speed, and
+// within `closeIn` metres of a player ahead of it, it steers straight at the player's car. A
+// `parked` car (a roadblock) only flashes.
+class CopCar : public Component {
+ public:
+  float wakeDistance = 45.0f;
+  float closeIn = 28.0f;
+  float speedShare = 0.9f;
+  bool parked = false;
+  std::vector<GameObject*> flashers;  // lit one at a time, in turn
+  float flashRate = 5.0f;             // changes a second, on the game clock
+  AudioSource* siren = nullptr;
+
+  bool chasing() const { return chasing_; }
+  // Which of `flashers` is lit at this game-clock time.
+  int LitAt(double time) const;
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  static void Reflect(TypeBuilder<CopCar>& t);
+
+ private:
+  void Flash();
+  bool PlayerInReach() const;
+  void Wake();
+  void StartFromNearestWaypoint();
+
+  VehicleController* car_ = nullptr;
+  AIDriver* driver_ = nullptr;
+  GameObject* player_ = nullptr;
+  bool chasing_ = false;
+};
+
+}  // namespace cw

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class Toggle;
+
+// The menu's cop-mode switch: a click turns cop mode (GameManager.isCop) over for every later
+// race of this launch, and the toggle shows the session's value each time it is shown.
+class EnableCopMode : public Component {
+ public:
+  Toggle* myToggle = nullptr;
+
+  void OnEnable() override;
+  void OnClick();
+
+  static void Reflect(TypeBuilder<EnableCopMode>& t);
+};
+
+}  // namespace cw

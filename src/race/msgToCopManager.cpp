@@ -1,0 +1,31 @@
+#include "race/msgToCopManager.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/components/Collider.h"
+
+namespace cw {
+
+void msgToCopManager::Reflect(TypeBuilder<msgToCopManager>& t) {
+  t.Field("copManager", &msgToCopManager::copManager)
+      .Required()
+      .Field("Msg", &msgToCopManager::Msg);
+}
+
+void msgToCopManager::OnTriggerEnter(Collider& other) {
+  if (fired_ || !other.gameObject()->CompareTag("PlayerCar")) return;
+  fired_ = true;
+  if (!copManager) {
+    ReportMissing(*this, "copManager for " + Msg);
+  } else {
+    copManager->SendMessageByName(Msg);
+  }
+  StartRoutine(RemoveSoon());
+}
+
+Routine msgToCopManager::RemoveSoon() {
+  co_await WaitForSeconds{kLingerAfterFiring};
+  gameObject()->engine()->Destroy(gameObject());
+}
+
+}  // namespace cw
