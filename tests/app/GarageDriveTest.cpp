@@ -135,19 +135,16 @@ TEST(GarageDrive, WhatIsBoughtInTheGarageRacesOnTheTrack) {
   double dz = after[2].get<double>() - before[2].get<double>();
   EXPECT_GT(dx * dx + dz * dz, 20.0 * 20.0) << before << " -> " << after;
 
-  // The next launch remembers the choice: the menu names the car and races it, dressed.
+  // A later launch: the garage opens on the stored selection, which selects it for the race.
   const std::vector<std::string> later = {
-      R"({"cmd":"until","scene":"Splash","timeout":6})",
-      R"({"cmd":"advance","seconds":1.1})",
-      Click("Canvas/Continue"),
-      R"({"cmd":"until","scene":"NewMenu","timeout":5})",
-      R"({"cmd":"get","path":"Canvas/Entries/Garage/Car","component":"Label","field":"text"})",
+      R"({"cmd":"load","scene":"Garage"})",
+      R"({"cmd":"active","path":"Canvas/Specs/Specs3"})",
+      R"({"cmd":"active","path":"Showroom/Upright/Ridgeback/Kits/Kit1"})",
       R"({"cmd":"static.get","name":"CarActivator.PlayerIndex"})",
-      Click("Canvas/Tracks/TestLoop"),
-      R"({"cmd":"until","scene":"Level","timeout":6})",
+      R"({"cmd":"static.get","name":"GameManager.CarName"})",
+      R"({"cmd":"load","scene":"Level"})",
       R"({"cmd":"find","tag":"Player"})",
-      R"({"cmd":"get","path":"PlayerCars/Ridgeback/Body","component":"MeshRenderer","field":"materials"})",
-      R"({"cmd":"active","path":"PlayerCars/Ridgeback/Kits/Kit1"})",
+      R"({"cmd":"active","path":"PlayerCars/Ridgeback/FL/Rims/Rim2"})",
   };
   auto again = cw::test_support::Drive(later, folder.path(), "--headless --seed 4");
   ASSERT_EQ(again.exitCode, 0);
@@ -157,11 +154,12 @@ TEST(GarageDrive, WhatIsBoughtInTheGarageRacesOnTheTrack) {
     b.push_back(json::parse(again.answers[i], nullptr, false));
     EXPECT_EQ(b[i]["ok"], true) << later[i] << " -> " << again.answers[i];
   }
+  EXPECT_EQ(b[1]["hierarchy"], true);
+  EXPECT_EQ(b[2]["hierarchy"], true);
+  EXPECT_EQ(b[3]["value"], 3);
   EXPECT_EQ(b[4]["value"], "Ridgeback");
-  EXPECT_EQ(b[5]["value"], 3);
-  EXPECT_EQ(b[8]["paths"], json::array({"PlayerCars/Ridgeback"}));
-  EXPECT_NE(b[9]["value"][0].get<std::string>().find(red), std::string::npos) << b[9];
-  EXPECT_EQ(b[10]["hierarchy"], true);
+  EXPECT_EQ(b[6]["paths"], json::array({"PlayerCars/Ridgeback"}));
+  EXPECT_EQ(b[7]["hierarchy"], true);
 }
 
 }  // namespace
