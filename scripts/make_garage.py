@@ -239,6 +239,9 @@ def race_model(template, car, player):
                 c["gasPedal"] = {"ref": "Canvas/Controls/Pedals/Gas", "component": "TouchButton"}
                 c["brakePedal"] = {"ref": "Canvas/Controls/Pedals/Brake", "component": "TouchButton"}
                 c["handbrakeButton"] = {"ref": "Canvas/Controls/Pedals/Handbrake", "component": "TouchButton"}
+                c["steerLeftButton"] = {"ref": "Canvas/Controls/Layout/Left", "component": "TouchButton"}
+                c["steerRightButton"] = {"ref": "Canvas/Controls/Layout/Right", "component": "TouchButton"}
+                c["brakePedalLeft"] = {"ref": "Canvas/Controls/Layout/BrakeLeft", "component": "TouchButton"}
     keep = []
     wheels = {}
     for child in m["children"]:

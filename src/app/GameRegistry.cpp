@@ -6,6 +6,7 @@
 #include "flow/FlowRegistry.h"
 #include "garage/GarageRegistry.h"
 #include "race/RaceRegistry.h"
+#include "settings/SettingsRegistry.h"
 
 namespace cw {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
   RegisterCareerComponents();
   RegisterEffectsComponents();
   RegisterGarageComponents();
+  RegisterSettingsComponents();
 }
 
 }  // namespace cw

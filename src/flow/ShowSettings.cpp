@@ -17,11 +17,21 @@ void ShowSettings::Reflect(TypeBuilder<ShowSettings>& t) {
       .Message(msg::OnClick, &ShowSettings::OnClick);
 }
 
-void ShowSettings::OnClick() {
-  // The settings screen may be placed in the scene by a later step than this button; then the
-  // button finds it by its path when first used.
+// The settings screen may be placed in the scene by a later step than this button; then the
+// button finds it by its path when first used.
+void ShowSettings::FindScreen() {
   if (!SettingsMain && !SettingsPath.empty())
     if (Engine* engine = gameObject()->engine()) SettingsMain = engine->FindPath(SettingsPath);
+}
+
+void ShowSettings::Update() {
+  if (!isBack) return;
+  FindScreen();
+  if (SettingsMain && !SettingsMain->activeSelf()) OnClick();
+}
+
+void ShowSettings::OnClick() {
+  FindScreen();
   if (isBack) {
     ShowPanel(*this, MainBottom, "MainBottom", true);
     ShowPanel(*this, ExitButton, "ExitButton", true);

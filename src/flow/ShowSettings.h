@@ -20,8 +20,13 @@ class ShowSettings : public Component {
   std::string SettingsPath;
 
   void OnClick();
+  // On the back button: the settings screen closed by its own control brings the bar back too.
+  void Update() override;
 
   static void Reflect(TypeBuilder<ShowSettings>& t);
+
+ private:
+  void FindScreen();
 };
 
 }  // namespace cw

@@ -812,6 +812,8 @@ struct Driver::Impl {
       source["volume"] = Number(s->volume);
       source["pitch"] = Number(s->pitch);
       source["mute"] = s->mute;
+      source["group"] = s->group;
+      source["audible"] = Number(s->audibleVolume());
       source["paused"] = s->isPaused();
       source["oneShots"] = std::move(shots);
       list.push_back(std::move(source));

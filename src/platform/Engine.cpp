@@ -109,6 +109,11 @@ void Engine::SetScreenSize(int width, int height) {
   input_->SetScreenHeight(screenHeight_);
 }
 
+void Engine::SetQualityLevel(int level) {
+  if (level == 2) level = 1;
+  qualityLevel_ = level < 0 ? 0 : (level > 3 ? 3 : level);
+}
+
 // ---------------------------------------------------------------- scenes
 
 bool Engine::LoadScene(const std::string& scene) {
@@ -893,6 +898,14 @@ std::string SceneManager::ActiveSceneName() {
 }
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
   if (gCurrent) gCurrent->DontDestroyOnLoad(object);
+}
+
+int QualityLevel::Get() {
+  return gCurrent ? gCurrent->qualityLevel() : -1;
+}
+
+void QualityLevel::Set(int level) {
+  if (gCurrent) gCurrent->SetQualityLevel(level);
 }
 
 int Screen::width() {

@@ -190,6 +190,11 @@ class Engine {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
+  // The graphics quality the game asks for: its levels 0, 1 and 3 (2 reads as 1, others are
+  // kept within 0..3). -1, the start, leaves the window at the level it opened with. The
+  // window applies a change before it draws the next frame; headless runs only keep it.
+  int qualityLevel() const { return qualityLevel_; }
+  void SetQualityLevel(int level);
   // The backends plug in here: physics after each FixedUpdate pass; presenting after the GUI
   // pass, where the window draws the 3D world, the widgets and the recorded GUI pass in that
   // order, so what is on screen is layered as the frame order says.
@@ -275,6 +280,7 @@ class Engine {
   bool quitRequested_ = false;
   int screenWidth_ = 1280;
   int screenHeight_ = 800;
+  int qualityLevel_ = -1;
 
   std::unique_ptr<Input> input_;
   std::unique_ptr<Gui> gui_;
@@ -310,6 +316,12 @@ struct Screen {
   // Keeping the screen awake; the window keeps its screen saver off while this is set.
   static void SetNeverSleep(bool neverSleep);
   static bool neverSleep();
+};
+
+// The graphics quality level of the current engine (see Engine::SetQualityLevel).
+struct QualityLevel {
+  static int Get();
+  static void Set(int level);
 };
 
 struct Application {

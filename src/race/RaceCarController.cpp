@@ -37,6 +37,7 @@ void RaceCarController::Reflect(TypeBuilder<RaceCarController>& t) {
       .Field("steeringWheel", &RaceCarController::steeringWheel)
       .Field("gasPedal", &RaceCarController::gasPedal)
       .Field("brakePedal", &RaceCarController::brakePedal)
+      .Field("brakePedalLeft", &RaceCarController::brakePedalLeft)
       .Field("handbrakeButton", &RaceCarController::handbrakeButton)
       .Field("steerLeftButton", &RaceCarController::steerLeftButton)
       .Field("steerRightButton", &RaceCarController::steerRightButton)
@@ -89,17 +90,18 @@ bool Held(const TouchButton* b) {
 // On top of what the devices gave this frame; where the car takes touch controls alone, the
 // keys gave nothing (the tilt still steers).
 void RaceCarController::ReadOnScreenControls() {
-  if (!steeringWheel && !gasPedal && !brakePedal && !handbrakeButton && !steerLeftButton &&
-      !steerRightButton)
+  if (!steeringWheel && !gasPedal && !brakePedal && !brakePedalLeft && !handbrakeButton &&
+      !steerLeftButton && !steerRightButton)
     return;
   float steer = useTouchControls && !useTilt ? 0.0f : steerInput;
-  if (Live(steeringWheel)) steer += steeringWheel->value;
-  if (Held(steerLeftButton)) steer -= 1.0f;
-  if (Held(steerRightButton)) steer += 1.0f;
+  // The player's sensitivity scales the wheel and the steering buttons as it does the tilt.
+  if (Live(steeringWheel)) steer += steeringWheel->value * steerSensitivity;
+  if (Held(steerLeftButton)) steer -= steerSensitivity;
+  if (Held(steerRightButton)) steer += steerSensitivity;
   steerInput = std::clamp(steer, -1.0f, 1.0f);
   float base = useTouchControls ? 0.0f : 1.0f;
   gasInput = std::max(gasInput * base, Held(gasPedal) ? 1.0f : 0.0f);
-  brakeInput = std::max(brakeInput * base, Held(brakePedal) ? 1.0f : 0.0f);
+  brakeInput = std::max(brakeInput * base, Held(brakePedal) || Held(brakePedalLeft) ? 1.0f : 0.0f);
   handbrakeInput = std::max(handbrakeInput * base, Held(handbrakeButton) ? 1.0f : 0.0f);
 }
 

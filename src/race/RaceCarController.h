@@ -49,6 +49,7 @@ class RaceCarController : public VehicleController {
   TouchSteeringWheel* steeringWheel = nullptr;
   TouchButton* gasPedal = nullptr;
   TouchButton* brakePedal = nullptr;
+  TouchButton* brakePedalLeft = nullptr;  // the brake in its place for tilt steering
   TouchButton* handbrakeButton = nullptr;
   TouchButton* steerLeftButton = nullptr;
   TouchButton* steerRightButton = nullptr;

@@ -73,5 +73,8 @@ inline constexpr MessageName<void> Roar{"Roar"};
 // Scene wiring of the menu animations (buttons send them by name).
 inline constexpr MessageName<void> GoDown{"GoDown"};
 inline constexpr MessageName<void> ReverseAnim{"ReverseAnim"};
+// A game controller came or went: the pad picture of ChangeTex.
+inline constexpr MessageName<void> OnMoga{"OnMoga"};
+inline constexpr MessageName<void> OffMoga{"OffMoga"};
 
 }  // namespace cw::msg

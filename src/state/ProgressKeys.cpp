@@ -39,6 +39,8 @@ const std::vector<ProgressKeys::FixedKey>& ProgressKeys::FixedKeys() {
       {Sensitivity, Kind::Float}, {InstructionShown, Kind::String},
       {MenuStatus, Kind::String}, {DefaultUpdateVer, Kind::String},
       {FirstCar, Kind::String},   {McLarenBought, Kind::String},
+      {Quality, Kind::String},    {MusicMuted, Kind::Int},
+      {EffectsMuted, Kind::Int},
   };
   return keys;
 }

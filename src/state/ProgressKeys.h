@@ -34,6 +34,11 @@ class ProgressKeys {
   static constexpr const char* Sensitivity = "Sensitivity";
   // The versus panel's network probe address, when set in place of the scene's own.
   static constexpr const char* VersusProbeUrl = "VersusProbeUrl";
+  // The graphics quality ("High", "Medium", "Low") and the two sound switches (1 muted, 0
+  // or missing heard), kept so that a restart looks and sounds as the player left it.
+  static constexpr const char* Quality = "Quality";
+  static constexpr const char* MusicMuted = "MusicMuted";
+  static constexpr const char* EffectsMuted = "EffectsMuted";
   // One-shot flags and menu state.
   static constexpr const char* InstructionShown = "InstructionShown";
   static constexpr const char* MenuStatus = "MenuStatus";
@@ -51,6 +56,9 @@ class ProgressKeys {
   static constexpr const char* Tilt = "Tilt";
   static constexpr const char* Buttons = "Buttons";
   static constexpr const char* Wheel = "Wheel";
+  static constexpr const char* High = "High";
+  static constexpr const char* Medium = "Medium";
+  static constexpr const char* Low = "Low";
   static constexpr const char* True = "true";
   static constexpr const char* False = "false";
   static constexpr const char* Done = "Done";

@@ -750,9 +750,9 @@ TEST_F(DriverTest, AudioReportsEverySourceAndEachOneShotOnce) {
   json first = Ask(R"({"cmd":"audio","path":"Engine Sound"})");
   EXPECT_EQ(first, json::parse(R"({"ok":true,"globalPause":false,"sources":[
       {"playing":true,"paused":false,"clip":"audio/engine","volume":1,"pitch":1.5,
-       "mute":false,"oneShots":[]},
+       "mute":false,"group":"effects","audible":1,"oneShots":[]},
       {"playing":false,"paused":false,"clip":"audio/horn","volume":0.5,"pitch":1,"mute":false,
-       "oneShots":[{"clip":"audio/horn","volumeScale":0.5}]}]})"));
+       "group":"effects","audible":0.5,"oneShots":[{"clip":"audio/horn","volumeScale":0.5}]}]})"));
   json second = Ask(R"({"cmd":"audio","path":"Engine Sound"})");
   EXPECT_EQ(second["sources"][1]["oneShots"], json::array());
 }

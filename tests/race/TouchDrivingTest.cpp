@@ -123,6 +123,49 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"touch only: keys unread", "Up", false, nullptr, true, 0, 0, 0, 0},
         SourceCase{"touch only: the wheel", "Left", true, "Brake", true, 0.5f, 0, 1, 0}));
 
+struct GainCase {
+  const char* what;
+  float sensitivity;    // the car's steerSensitivity
+  bool wheelHalfRight;  // the wheel turned a quarter clockwise
+  const char* button;   // the steering button held, or nullptr
+  const char* key;      // held on the keyboard, or nullptr
+  float steer;
+};
+
+class SteeringGain : public TouchDrivingTest, public ::testing::WithParamInterface<GainCase> {};
+
+// The player's sensitivity scales the wheel and the steering buttons, and never the keys.
+TEST_P(SteeringGain, TheSensitivityScalesTheScreensSteeringOnly) {
+  const GainCase& c = GetParam();
+  controller->steerSensitivity = c.sensitivity;
+  engine.Frame();
+  if (c.key) engine.input().SetKey(c.key, true);
+  std::vector<Touch> down, held;
+  if (c.wheelHalfRight) {
+    down.push_back(Finger(1, {280, 500}, Phase::Began));
+    held.push_back(Finger(1, {200, 580}, Phase::Moved));
+  }
+  if (c.button) {
+    Vector2 at = Centre(engine.Find(c.button)->GetComponent<TouchButton>()->screenRect());
+    down.push_back(Finger(2, at, Phase::Began));
+    held.push_back(Finger(2, at, Phase::Stationary));
+  }
+  engine.input().SetTouches(down);
+  engine.Frame();
+  engine.input().SetTouches(held);
+  engine.RunFrames(2);
+  EXPECT_NEAR(controller->steerInput, c.steer, 1e-4f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gains, SteeringGain,
+    ::testing::Values(GainCase{"wheel, lowest", 0.5f, true, nullptr, nullptr, 0.25f},
+                      GainCase{"wheel, highest", 2.0f, true, nullptr, nullptr, 1.0f},
+                      GainCase{"button, lowest", 0.5f, false, "SteerLeft", nullptr, -0.5f},
+                      GainCase{"button, highest", 2.0f, false, "SteerRight", nullptr, 1.0f},
+                      GainCase{"key, lowest", 0.5f, false, nullptr, "Left", -1.0f},
+                      GainCase{"key and wheel, lowest", 0.5f, true, nullptr, "Left", -0.75f}));
+
 TEST_F(TouchDrivingTest, AComputerCarAndAHiddenControlReadNothingFromTheScreen) {
   engine.input().SetTouches({Finger(1, Centre(gas->screenRect()), Phase::Began)});
   engine.Frame();
@@ -162,7 +205,8 @@ float Heading(const GameObject& car) {
 // player's car drives off turning right; let go, the wheel springs back and the car runs
 // straight on.
 TEST_F(TouchRaceTest, TheWheelOnTheScreenSteersThePlayersCar) {
-  Prefs::SetString(ProgressKeys::InstructionShown, "Done");  // a later race: no help screen
+  Prefs::SetString(ProgressKeys::InstructionShown, "Done");       // a later race: no help screen
+  Prefs::SetString(ProgressKeys::Controls, ProgressKeys::Wheel);  // the scheme with the wheel
   ASSERT_TRUE(engine.LoadSceneNow("Track1"));
   GameObject* player = engine.FindWithTag("Player");
   auto* car = player->GetComponent<RaceCarController>();

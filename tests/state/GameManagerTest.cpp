@@ -63,6 +63,7 @@ nlohmann::json Changed(const nlohmann::json& value, const std::string& path) {
   if (value.is_number()) return value.get<double>() + 1.5;
   if (value.is_string()) return value.get<std::string>() + "x";
   if (value.is_null()) return path;
+  if (value.is_array() && value.empty()) return nlohmann::json::array({path});
   if (value.is_array()) {
     nlohmann::json out = value;
     for (auto& element : out) element = Changed(element, path);

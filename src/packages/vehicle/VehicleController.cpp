@@ -49,6 +49,7 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
       .Field("useTouchControls", &VehicleController::useTouchControls)
       .Field("useTilt", &VehicleController::useTilt)
       .Field("tiltSensitivity", &VehicleController::tiltSensitivity)
+      .Field("steerSensitivity", &VehicleController::steerSensitivity)
       .Field("engineTorque", &VehicleController::engineTorque)
       .Field("torqueCurve", &VehicleController::torqueCurve)
       .Field("minRPM", &VehicleController::minRPM)
@@ -201,7 +202,12 @@ void VehicleController::ReadInput() {
     brakeInput = std::max(-v, 0.0f);
     handbrakeInput = in.GetKey("Space") || in.GetKey("Controller a") ? 1.0f : 0.0f;
   }
-  if (useTilt) steerInput = Clamp(in.acceleration().x * tiltSensitivity, -1.0f, 1.0f);
+  // The tilt steers on top of the keys and the sticks, which always work.
+  if (useTilt) {
+    float keys = useTouchControls ? 0.0f : steerInput;
+    float tilt = in.acceleration().x * tiltSensitivity * steerSensitivity;
+    steerInput = Clamp(keys + tilt, -1.0f, 1.0f);
+  }
 }
 
 void VehicleController::Update() {

@@ -36,6 +36,9 @@ class VehicleController : public Component {
   bool useTouchControls = false;  // on-screen controls write the inputs; no keys are read
   bool useTilt = false;           // steer from the device's tilt
   float tiltSensitivity = 2.0f;   // tilt (acceleration.x) times this is the steering
+  // The player's own steering gain: the tilt's steering is scaled by it (and whatever else a
+  // subclass lets the player steer with); the keys and the sticks are read as they are.
+  float steerSensitivity = 1.0f;
 
   // ---- engine and gearbox
   float engineTorque = 420.0f;  // N·m at the top of the curve

@@ -116,7 +116,7 @@ struct AudioBackend::Impl {
   }
 
   static float Gain(const AudioSource& a, float scale = 1.0f) {
-    return a.mute ? 0.0f : std::max(0.0f, a.volume * scale);
+    return std::max(0.0f, a.audibleVolume() * scale);
   }
 
   void Follow(AudioSource& a) {

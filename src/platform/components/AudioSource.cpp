@@ -29,6 +29,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("group", &AudioSource::group)
       .Message(msg::Play, &AudioSource::Play)
       .Message(msg::Stop, &AudioSource::Stop)
       .Message(msg::Pause, &AudioSource::Pause)
@@ -77,6 +78,22 @@ std::vector<OneShot> AudioSource::OneShotsSince(std::uint64_t* cursor) const {
     *cursor = shot.serial;
   }
   return out;
+}
+
+void AudioSource::SetGroupMuted(std::string_view group, bool muted) {
+  std::vector<std::string>& list = mutedGroups.get();
+  auto at = std::find(list.begin(), list.end(), group);
+  if (muted && at == list.end()) list.emplace_back(group);
+  if (!muted && at != list.end()) list.erase(at);
+}
+
+bool AudioSource::GroupMuted(std::string_view group) {
+  const std::vector<std::string>& list = mutedGroups.get();
+  return std::find(list.begin(), list.end(), group) != list.end();
+}
+
+float AudioSource::audibleVolume() const {
+  return mute || GroupMuted(group) ? 0.0f : std::max(0.0f, volume);
 }
 
 void AudioSource::SetGlobalPause(bool paused) {

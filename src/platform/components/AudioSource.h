@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Asset.h"
 #include "platform/Component.h"
+#include "platform/StaticFields.h"
 #include "platform/TypeRegistry.h"
 
 namespace cw {
@@ -36,6 +39,16 @@ class AudioSource : public Component {
   bool mute = false;
   bool loop = false;
   bool playOnAwake = false;
+  // The mixing group the source belongs to; a muted group is heard at volume 0 (one-shots
+  // too) while every source keeps its own volume and mute.
+  std::string group = "effects";
+
+  // The groups muted for the whole process (names as the game gives its sources).
+  static inline ProcessField<std::vector<std::string>> mutedGroups{"AudioSource.mutedGroups", {}};
+  static void SetGroupMuted(std::string_view group, bool muted);
+  static bool GroupMuted(std::string_view group);
+  // What the speakers get: 0 when the source or its group is muted, else the volume.
+  float audibleVolume() const;
 
   // Starts the clip from the beginning (again, when it was playing).
   void Play();

@@ -2,7 +2,11 @@
 
 namespace cw {
 
-// What each quality level costs. The game offers levels 0, 1 and 3 (2 reads as 1).
+// What each quality level costs. The game offers levels 0, 1 and 3 (2 reads as 1):
+//   level | 3D resolution | multisampling | shadows | draw distance | point lights
+//   0     | half          | none          | none    | 150 m         | 2
+//   1     | full          | none          | none    | 300 m         | 8
+//   3     | full          | 4x            | yes     | 600 m         | 8
 struct QualitySettings {
   int level = 1;
   float resolutionScale = 1.0f;  // of the 3D picture; the 2D pass is always full size
@@ -15,6 +19,7 @@ struct QualitySettings {
   bool lensFlares = true;
   bool reflections = false;
   bool colorGrade = false;
+  int pointLights = 8;           // point lights that light surfaces, the first in scene order
 };
 
 inline QualitySettings QualityFor(int level) {
@@ -27,6 +32,7 @@ inline QualitySettings QualityFor(int level) {
     q.drawDistance = 150.0f;
     q.blobShadows = false;
     q.lensFlares = false;
+    q.pointLights = 2;
   } else if (level >= 3) {
     q.level = 3;
     q.resolutionScale = 1.0f;

@@ -782,8 +782,9 @@ struct Renderer::Impl {
     Vector4 pos[shaders::kMaxPointLights];
     Vector3 colors[shaders::kMaxPointLights];
     int np = 0;
+    const int pointLimit = std::clamp(quality.pointLights, 0, shaders::kMaxPointLights);
     for (Light* l : point) {
-      if (np == shaders::kMaxPointLights) break;
+      if (np == pointLimit) break;
       pos[np] = Vector4(l->transform()->position(), std::max(l->range, 0.01f));
       colors[np] = Rgb(l->color) * l->intensity;
       ++np;

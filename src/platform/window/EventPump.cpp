@@ -65,6 +65,10 @@ struct EventPump::Impl {
     controllers[id] = pad;
     const char* name = SDL_GameControllerName(pad);
     Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+    // A pad with a motion sensor tilts like a phone where the device has no accelerometer.
+    if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL) &&
+        SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE) == 0)
+      Log::Info("Tilt from the game controller's motion sensor");
   }
 
   void CloseController(SDL_JoystickID id) {
@@ -272,6 +276,14 @@ struct EventPump::Impl {
           // gravity in units of g, (0, 0, -1) lying face up.
           const float* d = e.sensor.data;
           input().SetAcceleration(Vector3(-d[0], -d[1], -d[2]) / SDL_STANDARD_GRAVITY);
+        }
+        break;
+      case SDL_CONTROLLERSENSORUPDATE:
+        if (!accelerometer && e.csensor.sensor == SDL_SENSOR_ACCEL) {
+          // A pad held level has its y axis up and z towards the player; read as a phone
+          // lying face up, so that rolling it to the right steers right.
+          const float* d = e.csensor.data;
+          input().SetAcceleration(Vector3(-d[0], -d[2], -d[1]) / SDL_STANDARD_GRAVITY);
         }
         break;
       default:

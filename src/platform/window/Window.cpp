@@ -69,6 +69,9 @@ struct Window::Impl {
   std::unique_ptr<AudioBackend> audio;
   std::unique_ptr<EventPump> pump;
   int drawableW = 0, drawableH = 0;
+  // The engine's quality level last put into the renderer; a level set on the window itself
+  // (SetQuality) holds until the engine asks for another.
+  int engineQuality = -1;
   // Engines told about freed objects; the listener outlives us, so it holds only a weak link.
   std::vector<const Engine*> listening;
   std::shared_ptr<AudioBackend*> audioLink;
@@ -83,6 +86,14 @@ struct Window::Impl {
     if (window) SDL_DestroyWindow(window);
     if (sensors) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     SDL_QuitSubSystem(kSubsystems);
+  }
+
+  void FollowQuality(const Engine& engine) {
+    int level = engine.qualityLevel();
+    if (level < 0 || level == engineQuality) return;
+    engineQuality = level;
+    renderer->SetQuality(level);
+    Log::Info("quality " + std::to_string(renderer->quality().level));
   }
 
   void FollowSize(Engine& engine) {
@@ -202,6 +213,7 @@ bool Window::PumpEvents(Engine& engine) {
 
 void Window::Present(Engine& engine) {
   impl_->Listen(engine);
+  impl_->FollowQuality(engine);
   if (impl_->audio) impl_->audio->Sync(engine);
   impl_->Draw(engine);
   SDL_GL_SwapWindow(impl_->window);

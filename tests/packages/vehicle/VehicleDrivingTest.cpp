@@ -345,7 +345,13 @@ TEST_F(VehicleDrivingTest, ThePlayersCarReadsKeysAxesAndTilt) {
   engine.Frame();
   EXPECT_FLOAT_EQ(car->brakeInput, 0.25f);
   EXPECT_FLOAT_EQ(car->handbrakeInput, 0.0f);
-  EXPECT_FLOAT_EQ(car->steerInput, 0.3f * car->tiltSensitivity);
+  // The tilt steers on top of the stick, which still counts.
+  EXPECT_FLOAT_EQ(car->steerInput, -0.5f + 0.3f * car->tiltSensitivity);
+  in.ReleaseAxis("Horizontal");
+  car->steerSensitivity = 0.5f;
+  engine.Frame();
+  EXPECT_FLOAT_EQ(car->steerInput, 0.3f * car->tiltSensitivity * 0.5f);
+  in.SetAxis("Horizontal", -0.5f);
   // On-screen controls write the pedals themselves; the keyboard leaves them alone.
   car->useTouchControls = true;
   car->gasInput = 0.7f;

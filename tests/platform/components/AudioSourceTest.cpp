@@ -24,6 +24,7 @@ class AudioSourceTest : public ::testing::Test {
   void TearDown() override {
     // Both are process-wide: a failed test must not leave the next one paused.
     AudioSource::SetGlobalPause(false);
+    AudioSource::mutedGroups = {};
     AudioClips::Clear();
   }
 
@@ -175,6 +176,30 @@ TEST_F(AudioSourceTest, ClipLengthsThatWouldBreakPlaybackAreRefused) {
     EXPECT_FALSE(AudioClips::SetLength(kHorn, seconds));
     EXPECT_EQ(AudioClips::Length(kHorn), AudioClips::kDefaultLength);
   }
+}
+
+// A muted group silences its sources, one-shots included, without touching their own volume
+// or mute, and without stopping them: unmuted, they are heard where they have got to.
+TEST_F(AudioSourceTest, AMutedGroupIsHeardAtNothingWhileItsSourcesPlayOn) {
+  AudioSource* music = Make(kEngine, true);
+  music->group = "music";
+  music->volume = 0.8f;
+  AudioSource* click = Make(kEngine);
+  EXPECT_EQ(click->group, "effects") << "the default group";
+  AudioSource::SetGroupMuted("music", true);
+  AudioSource::SetGroupMuted("music", true);
+  EXPECT_EQ(AudioSource::mutedGroups.get(), std::vector<std::string>{"music"});
+  engine.RunFrames(30);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_GT(music->time(), 0.4f);
+  EXPECT_EQ(music->audibleVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(music->volume, 0.8f);
+  EXPECT_FALSE(music->mute);
+  EXPECT_FLOAT_EQ(click->audibleVolume(), 1.0f) << "another group is not touched";
+  AudioSource::SetGroupMuted("music", false);
+  EXPECT_FLOAT_EQ(music->audibleVolume(), 0.8f);
+  music->mute = true;
+  EXPECT_EQ(music->audibleVolume(), 0.0f) << "the source's own mute still counts";
 }
 
 }  // namespace

@@ -287,6 +287,47 @@ TEST_F(WindowRenderTest, DrawDistanceFollowsQuality) {
   }
 }
 
+// The engine's quality level reaches the window at its next frame; a level the window was
+// given itself stays until the engine asks for another.
+TEST_F(WindowRenderTest, TheWindowFollowsTheEnginesQualityLevel) {
+  AddCamera({0, 0, 0});
+  MeshRenderer* cube = AddMesh({0, 0, 200}, "material/unlit?color=red", Vector3(40.0f));
+  window_->SetQuality(0);
+  EXPECT_FALSE(Reddish(At(Frame(), kWidth / 2, kHeight / 2))) << "level 0 draws 150 m";
+  EXPECT_EQ(window_->quality(), 0) << "an engine that never chose leaves the window's level";
+  engine_->SetQualityLevel(3);
+  EXPECT_TRUE(Reddish(At(Frame(), kWidth / 2, kHeight / 2))) << "level 3 draws 600 m";
+  EXPECT_EQ(window_->quality(), 3);
+  engine_->SetQualityLevel(0);
+  EXPECT_FALSE(Reddish(At(Frame(), kWidth / 2, kHeight / 2)));
+  EXPECT_EQ(window_->quality(), 0);
+  (void)cube;
+}
+
+// At the lowest level only the first two point lights light a surface.
+TEST_F(WindowRenderTest, TheLowestQualityLightsWithTwoPointLights) {
+  AddCamera({0, 0, -6}, {0, 0, 0, 1});
+  AddMesh({0, 0, 0}, "material/standard?color=white&gloss=0", {8, 8, 0.2f});
+  const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  for (const Color& c : colours) {
+    GameObject* o = engine_->CreateObject("Lamp");
+    o->transform().localPosition = {0, 0, -2};
+    auto* light = o->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = c;
+    light->intensity = 2.0f;
+    light->range = 10.0f;
+  }
+  engine_->SetQualityLevel(1);
+  Rgb all = At(Frame(), kWidth / 2, kHeight / 2);
+  engine_->SetQualityLevel(0);
+  Rgb two = At(Frame(), kWidth / 2, kHeight / 2);
+  EXPECT_GT(all.b, two.b + 40) << "the third lamp is blue: " << Describe(all) << " / "
+                               << Describe(two);
+  EXPECT_GT(two.r, 40) << Describe(two);
+  EXPECT_GT(two.g, 40) << Describe(two);
+}
+
 // The screenshot is the frame the player saw, top row first.
 TEST_F(WindowRenderTest, ScreenshotIsTheFrameTopRowFirst) {
   AddCamera({0, 0, -5});

@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameRegistry.h"
+#include "packages/vehicle/AIDriver.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/window/Window.h"
+#include "settings/QualityManager.h"
+#include "state/GameManager.h"
+
+namespace {
+
+constexpr int kRounds = 10;          // each quality, taking turns
+constexpr int kFramesPerBlock = 30;  // half a second of a scene
+const std::array<const char*, 3> kQualities = {"High", "Medium", "Low"};
+
+double Percentile(std::vector<double> v, double share) {
+  std::sort(v.begin(), v.end());
+  std::size_t i = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// One frame in the window (pump, frame, draw, swap) of a scene at each of the settings screen's
+// qualities, chosen as the screen chooses them. The three take turns in blocks of half a second
+// over the same stretch, so all see alike views; the counters are each quality's median and 99th
+// percentile in milliseconds, and Low's share of High.
+void QualityFrames(benchmark::State& state, const char* scene) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return;
+  }
+  cw::RegisterGameComponents();
+  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
+  std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
+  cw::Prefs::Use(store.get());
+  cw::Prefs::SetString("PlayerName", "Bench");
+  cw::Prefs::SetString("InstructionShown", "Done");
+  cw::GameManager::GameType = cw::GameManager::kMission;
+  cw::AIDriver::autopilot = true;
+  cw::Engine::Options options;
+  options.headless = false;
+  cw::Engine engine(options);
+  cw::Random::InitState(7);
+  cw::WindowOptions w;
+  w.vsync = false;
+  w.audio = false;
+  std::unique_ptr<cw::Window> window = cw::Window::Open(w);
+  if (!window) {
+    state.SkipWithError("no window opened");
+    cw::Prefs::Use(nullptr);
+    return;
+  }
+  engine.SetPresent([&] { window->Present(engine); });
+  engine.SetSceneSource(&loader);
+  cw::PhysicsWorld::Install(engine);
+  std::string error;
+  if (!engine.LoadSceneNow(scene, &error)) {
+    state.SkipWithError(error.c_str());
+    cw::Prefs::Use(nullptr);
+    return;
+  }
+  auto frame = [&] {
+    window->PumpEvents(engine);
+    engine.Frame(1.0 / 60.0);
+  };
+  for (int i = 0; i < 240; ++i) frame();  // past the start, every picture made
+
+  std::array<std::vector<double>, 3> times;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      for (std::size_t q = 0; q < kQualities.size(); ++q) {
+        cw::QualityManager::Choose(kQualities[q]);
+        frame();  // the switch itself is not measured
+        for (int i = 0; i < kFramesPerBlock; ++i) {
+          auto start = std::chrono::steady_clock::now();
+          frame();
+          std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+          times[q].push_back(took.count());
+        }
+      }
+    }
+  }
+  for (std::size_t q = 0; q < kQualities.size(); ++q) {
+    state.counters[std::string(kQualities[q]) + "_median_ms"] = Percentile(times[q], 0.5);
+    state.counters[std::string(kQualities[q]) + "_p99_ms"] = Percentile(times[q], 0.99);
+  }
+  state.counters["low_to_high_median"] = Percentile(times[2], 0.5) / Percentile(times[0], 0.5);
+  state.counters["low_to_high_p99"] = Percentile(times[2], 0.99) / Percentile(times[0], 0.99);
+  cw::AIDriver::autopilot = false;
+  window.reset();
+  cw::Prefs::Use(nullptr);
+}
+
+void BM_QualityMenuFrame(benchmark::State& state) {
+  QualityFrames(state, "NewMenu");
+}
+
+void BM_QualityRaceFrame(benchmark::State& state) {
+  QualityFrames(state, "Track1");
+}
+
+BENCHMARK(BM_QualityMenuFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QualityRaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace cw {
+
+class Toggle;
+class VehicleController;
+
+// One option of the two-way chooser (tilt or buttons). Like ControlsButton, but it also
+// switches the tilt steering of the vehicle controller in mySettings at once (none: only the
+// stored scheme changes).
+class MyControls : public Component {
+ public:
+  bool isTilt = false;
+  bool isButton = false;
+  Toggle* myToggle = nullptr;
+  VehicleController* mySettings = nullptr;
+
+  void OnEnable() override;
+  void OnClick();
+
+  static void Reflect(TypeBuilder<MyControls>& t);
+
+ private:
+  void Mark(bool on);
+  void SetTilt(bool on);
+};
+
+}  // namespace cw
