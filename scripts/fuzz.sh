@@ -2,7 +2,9 @@
 # Builds the libFuzzer harnesses (preset "fuzz": clang, address and undefined-behaviour
 # sanitizers) and runs each for the given number of seconds (default 30), one after another.
 #
-#   scripts/fuzz.sh [seconds] [harness...]     harnesses: scene track driver store (default all)
+#   scripts/fuzz.sh [seconds] [harness...]     harnesses: scene track driver store skin asset
+#                                              options animation prefab storefiles desktop
+#                                              replay (default all)
 #
 # Seeds: the checked-in fuzz/corpus/<harness>/ plus the game's own files; what a run learns is
 # kept in build/fuzz/corpus/<harness>/ for the next run. A crash, a hang past -timeout or a
@@ -19,7 +21,7 @@ seconds="${1:-30}"
 shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(scene track driver store)
+  harnesses=(scene track driver store skin asset options animation prefab storefiles desktop replay)
 fi
 jobs="${FUZZ_JOBS:-1}"
 parallel=()
@@ -36,6 +38,10 @@ seeds_for() {
     track) echo "assets/tracks tests/fixtures/tracks/builder/tracks tests/fixtures/tracks/package/tracks" ;;
     driver) echo "" ;;
     store) echo "" ;;
+    skin) echo "assets/skins" ;;
+    prefab) echo "assets/prefabs" ;;
+    replay) echo "" ;;
+    *) echo "" ;;
   esac
 }
 
@@ -45,6 +51,14 @@ max_len_for() {
     track) echo 8192 ;;
     driver) echo 4096 ;;
     store) echo 32768 ;;
+    skin) echo 8192 ;;
+    asset) echo 1024 ;;
+    options) echo 1024 ;;
+    animation) echo 8192 ;;
+    prefab) echo 32768 ;;
+    storefiles) echo 16384 ;;
+    desktop) echo 512 ;;
+    replay) echo 65536 ;;
   esac
 }
 
@@ -52,7 +66,7 @@ failed=()
 for h in "${harnesses[@]}"; do
   binary="build/fuzz/fuzz/${h}_fuzzer"
   if [ ! -x "$binary" ]; then
-    echo "no harness '$h' (scene, track, driver, store)" >&2
+    echo "no harness '$h' (scene, track, driver, store, skin, asset, options, animation, prefab, storefiles, desktop, replay)" >&2
     exit 2
   fi
   corpus="build/fuzz/corpus/$h"

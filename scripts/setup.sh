@@ -8,7 +8,7 @@ PACKAGES=(
   libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
   libopenal-dev libbullet-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang libfuzzer-14-dev
+  clang libfuzzer-14-dev librecast-dev
   desktop-file-utils
   xdg-utils
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with the address and undefined-behaviour sanitizers and
-# warnings as errors, checks the layout, runs every test (window tests under Xvfb), then runs
-# each fuzzing harness for a short fixed time.
+# warnings as errors, checks the layout, runs every test (window tests under Xvfb), the short
+# durability run, then each fuzzing harness for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -23,5 +23,10 @@ export UBSAN_OPTIONS=print_stacktrace=1
 xvfb-run -a -s "-screen 0 1280x800x24" \
   ctest --preset asan -j "$(nproc)" --timeout 600
 
-echo "== fuzzing (30 s per harness)"
-scripts/fuzz.sh 30
+echo "== durability (short form; scripts/durability.sh --long for the long one)"
+scripts/durability.sh --short
+
+# Fifteen seconds each keeps the whole fuzzing step near three minutes on a two-core machine;
+# longer runs are scripts/fuzz.sh's own.
+echo "== fuzzing (15 s per harness)"
+scripts/fuzz.sh 15

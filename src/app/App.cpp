@@ -23,8 +23,10 @@
 #include "platform/Driver.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/GameVersion.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ReplayFile.h"
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
 #include "platform/StopRequest.h"
@@ -32,6 +34,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiInput.h"
 #include "platform/window/WindowPresenter.h"
+#include "race/ReplayDirector.h"
 
 namespace cw {
 
@@ -140,6 +143,14 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   StopSignals signals(kStopGrace, kExitOk);
   RegisterEngineComponents();
   RegisterGameComponents();
+  // A replay file the game refuses is refused before anything is opened or made.
+  if (!options.replay.empty()) {
+    std::string refused;
+    if (!ReplayFile::ReadFile(options.replay, kGameVersion, &refused)) {
+      std::fprintf(stderr, "copperwave: %s\n", refused.c_str());
+      return kExitStartFailed;
+    }
+  }
 
   std::unique_ptr<SettingsStore> store = OpenStore(options);
   Prefs::Use(store.get());
@@ -180,7 +191,11 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   int exitCode = kExitOk;
   FrameStats stats(options.framesStats);
   // LoadSceneNow has logged the reason to standard error already.
-  if (!engine->LoadSceneNow(options.scene)) {
+  std::string replayError;
+  if (!options.replay.empty() && !ReplayDirector::PlayFile(*engine, options.replay, &replayError)) {
+    std::fprintf(stderr, "copperwave: %s\n", replayError.c_str());
+    exitCode = kExitStartFailed;
+  } else if (options.replay.empty() && !engine->LoadSceneNow(options.scene)) {
     exitCode = kExitStartFailed;
   } else if (options.drive) {
     Driver::Settings settings;

@@ -20,6 +20,23 @@ bool ReadNumber(const std::string& text, T min, T max, T* out) {
   return true;
 }
 
+// An argument as an error line quotes it. Control characters (a newline pasted into a script,
+// a terminal escape) are written as \xNN, so that the message stays the one line it promises
+// and shows what was really there.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      const char* digits = "0123456789abcdef";
+      out += {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 struct ValueFlag {
   const char* name;
   const char* what;  // names the value in errors: "--data needs a folder"
@@ -28,6 +45,7 @@ struct ValueFlag {
 constexpr ValueFlag kValueFlags[] = {
     {"--data", "a folder"}, {"--assets", "a folder"}, {"--seed", "a number"},
     {"--scene", "a name"},  {"--width", "a number"},  {"--height", "a number"},
+    {"--replay", "a file"},
 };
 
 const ValueFlag* FindValueFlag(const std::string& name) {
@@ -44,10 +62,12 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options* opti
     options->assetFolders.push_back(value);
   } else if (flag == "--scene") {
     options->scene = value;
+  } else if (flag == "--replay") {
+    options->replay = value;
   } else if (flag == "--seed") {
     std::uint32_t seed = 0;
     if (!ReadNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max(), &seed)) {
-      *error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
+      *error = "--seed takes a whole number from 0 to 4294967295, not '" + Shown(value) + "'";
       return false;
     }
     options->seed = seed;
@@ -55,7 +75,7 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options* opti
     int side = 0;
     if (!ReadNumber<int>(value, 1, kMaxScreenSide, &side)) {
       *error = flag + " takes a number of pixels from 1 to " + std::to_string(kMaxScreenSide) +
-               ", not '" + value + "'";
+               ", not '" + Shown(value) + "'";
       return false;
     }
     (flag == "--width" ? options->width : options->height) = side;
@@ -114,12 +134,12 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options* options, s
         *error = flag + " takes no value";
         return false;
       }
-      *error = "unknown option '" + flag + "'";
+      *error = "unknown option '" + Shown(flag) + "'";
       return false;
     }
     if (!ApplySwitch(flag, options)) {
-      *error = argument.rfind("-", 0) == 0 ? "unknown option '" + argument + "'"
-                                           : "unexpected argument '" + argument + "'";
+      *error = argument.rfind("-", 0) == 0 ? "unknown option '" + Shown(argument) + "'"
+                                           : "unexpected argument '" + Shown(argument) + "'";
       return false;
     }
   }
@@ -128,7 +148,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options* options, s
 
 std::string Usage() {
   return "usage: copperwave [--headless] [--drive] [--data DIR] [--assets DIR]... [--seed N]\n"
-         "                  [--scene NAME] [--autopilot] [--width W --height H] [--fullscreen]\n"
+         "                  [--scene NAME] [--replay FILE] [--autopilot] [--width W --height H] "
+         "[--fullscreen]\n"
          "                  [--frames-stats] [--help]\n"
          "\n"
          "  --headless      no window, silent audio, fixed 1/60 s frames (repeatable runs)\n"
@@ -139,6 +160,7 @@ std::string Usage() {
          "                  one ($COPPERWAVE_ASSETS replaces the built-in); may be repeated\n"
          "  --seed N        seed the shared random generator\n"
          "  --scene NAME    start in that scene instead of the logo\n"
+         "  --replay FILE   play a recorded race again (a file the game refuses changes nothing)\n"
          "  --autopilot     the computer drives the player's car\n"
          "  --width W, --height H, --fullscreen\n"
          "                  the window's size and mode (the screen size also applies headless)\n"

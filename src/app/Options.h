@@ -20,6 +20,7 @@ struct Options {
   std::vector<std::string> assetFolders;  // in the order given, searched before the built-in
   std::optional<std::uint32_t> seed;
   std::string scene = "Logo";
+  std::string replay;  // a replay file to play instead of the scene
   std::optional<int> width;
   std::optional<int> height;
 

@@ -44,7 +44,7 @@ void CurrentMission::fwd() {
   const int count = static_cast<int>(Missions.size());
   if (Index < count - 1)
     Index += 1;
-  else if (Index + 1 == count)
+  else if (Index == count - 1)  // not Index + 1: a stored counter may be the largest int
     Index = 0;
   Show(true);
 }

@@ -24,8 +24,9 @@ void ShowSettings::FindScreen() {
     if (Engine* engine = gameObject()->engine()) SettingsMain = engine->FindPath(SettingsPath);
 }
 
+// Only a back control that is itself the shown back button: it is up exactly while the screen is.
 void ShowSettings::Update() {
-  if (!isBack) return;
+  if (!isBack || BackButton != gameObject()) return;
   FindScreen();
   if (SettingsMain && !SettingsMain->activeSelf()) OnClick();
 }

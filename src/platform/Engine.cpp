@@ -5,6 +5,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "platform/FrameTap.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -216,6 +217,7 @@ void Engine::ReplaceScene(std::unique_ptr<SceneContents> contents) {
   // What the old scene drew in its last GUI pass is gone with it.
   gui_->ClearLastPass();
   sceneName_ = contents->name;
+  ++sceneLoads_;
   std::vector<GameObject*> added;
   for (auto& r : contents->roots) {
     r->parent_ = nullptr;
@@ -750,7 +752,20 @@ void Engine::Frame() {
   Frame(options_.frameTime);
 }
 
+Engine::ClockState Engine::clockState() const {
+  return {time_, fixedTime_, fixedAccumulator_, realtime_, timeScale_};
+}
+
+void Engine::RestoreClock(const ClockState& clock) {
+  time_ = clock.time;
+  fixedTime_ = clock.fixedTime;
+  fixedAccumulator_ = clock.fixedAccumulator;
+  realtime_ = clock.realtime;
+  SetTimeScale(clock.timeScale);
+}
+
 void Engine::Frame(double unscaledDeltaSeconds) {
+  if (frameTap_) frameTap_->BeforeFrame(*input_, &unscaledDeltaSeconds);
   inFrame_ = true;
   ++frameCount_;
   unscaledDeltaTime_ = static_cast<float>(unscaledDeltaSeconds);
@@ -762,6 +777,7 @@ void Engine::Frame(double unscaledDeltaSeconds) {
   time_ += scaled;
 
   input_->BeginFrame();
+  if (frameTap_) frameTap_->AfterInput(*input_, unscaledDeltaSeconds);
   RunPendingStarts();
 
   fixedAccumulator_ += scaled;

@@ -18,6 +18,7 @@ namespace cw {
 
 class SettingsStore;
 class Input;
+class FrameTap;
 class Gui;
 
 // The objects of one scene, built but not yet live.
@@ -104,6 +105,9 @@ class Engine {
   // Makes already-built objects the current scene at once (tests build scenes in code).
   void SwitchTo(std::unique_ptr<SceneContents> contents);
   const std::string& sceneName() const { return sceneName_; }
+  // How many scene switches have happened: what a backend baked from one scene (the
+  // navigation mesh) knows by this when it is out of date.
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
   void DontDestroyOnLoad(GameObject* object);
   std::unique_ptr<GameObject> BuildPrefab(const std::string& prefab, std::string* error);
   // A prefab instanced live at the scene root (or under `parent`).
@@ -169,6 +173,8 @@ class Engine {
   // Runs frames until `seconds` of game clock have passed (or `maxFrames` ran: the guard for
   // a time scale of 0). Returns the frames run.
   int RunFor(double seconds, int maxFrames = 1000000);
+  // Whether a frame is running now (a tap's handler) rather than between frames (the driver).
+  bool inFrame() const { return inFrame_; }
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -183,6 +189,18 @@ class Engine {
   std::uint64_t frameCount() const { return frameCount_; }
   double realtimeSinceStartup() const { return realtime_; }
   double fixedTime() const { return fixedTime_; }
+  // The clock as a replay needs it put back: where the game clock, the fixed steps and the
+  // time scale stand.
+  struct ClockState {
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double fixedAccumulator = 0.0;
+    double realtime = 0.0;
+    float timeScale = 1.0f;
+    bool operator==(const ClockState&) const = default;
+  };
+  ClockState clockState() const;
+  void RestoreClock(const ClockState& clock);
 
   // ---- services
   Input& input() { return *input_; }
@@ -203,6 +221,9 @@ class Engine {
   // Runs after the GUI pass, before presenting: the retained widgets take the pointer release
   // that no immediate-mode button claimed.
   void SetPostGui(std::function<void()> postGui) { postGui_ = std::move(postGui); }
+  // A replay's recorder or player (nullptr for none); the caller keeps it alive while set.
+  void SetFrameTap(FrameTap* tap) { frameTap_ = tap; }
+  FrameTap* frameTap() const { return frameTap_; }
   // Called for every object that is freed, so that backends drop what they keep for it.
   void AddObjectFreedListener(std::function<void(GameObject*)> listener) {
     freedListeners_.push_back(std::move(listener));
@@ -248,6 +269,7 @@ class Engine {
   Options options_;
   const SceneSource* source_ = nullptr;
   std::string sceneName_;
+  std::uint64_t sceneLoads_ = 0;
   std::vector<std::unique_ptr<GameObject>> roots_;
   struct TagFind {
     std::uint64_t version = 0;
@@ -287,6 +309,7 @@ class Engine {
   std::function<void(float)> physicsStep_;
   std::function<void()> present_;
   std::function<void()> postGui_;
+  FrameTap* frameTap_ = nullptr;
   std::vector<std::function<void(GameObject*)>> freedListeners_;
   Engine* previous_ = nullptr;
 };

@@ -139,4 +139,44 @@ bool Input::ClaimRelease() {
   return true;
 }
 
+InputFrame Input::Capture() const {
+  InputFrame f;
+  f.held = held_;
+  f.pressed = pressed_;
+  f.released = released_;
+  f.axes = axes_;
+  f.pointer = pointer_;
+  f.pointerDelta = pointerDelta_;
+  f.pressAt = pressAt_;
+  f.pointerDown = pointerDown_;
+  f.pointerPressed = pointerPressed_;
+  f.pointerReleased = pointerReleased_;
+  f.touches = touches_;
+  f.touchesFed = touchesFed_;
+  f.acceleration = acceleration_;
+  f.typed = typed_;
+  f.screenHeight = screenHeight_;
+  return f;
+}
+
+void Input::Apply(const InputFrame& f) {
+  held_ = f.held;
+  pressed_ = f.pressed;
+  released_ = f.released;
+  axes_ = f.axes;
+  pointer_ = f.pointer;
+  lastPointer_ = f.pointer - f.pointerDelta;
+  pointerDelta_ = f.pointerDelta;
+  pressAt_ = f.pressAt;
+  pointerDown_ = f.pointerDown;
+  pointerPressed_ = f.pointerPressed;
+  pointerReleased_ = f.pointerReleased;
+  releaseClaimed_ = false;
+  touches_ = f.touches;
+  touchesFed_ = f.touchesFed;
+  acceleration_ = f.acceleration;
+  typed_ = f.typed;
+  screenHeight_ = f.screenHeight;
+}
+
 }  // namespace cw

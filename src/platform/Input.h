@@ -5,17 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/InputFrame.h"
 #include "platform/Math.h"
 
 namespace cw {
-
-struct Touch {
-  enum class Phase { Began, Moved, Stationary, Ended, Canceled };
-  int fingerId = 0;
-  Vector2 position;  // screen pixels, origin bottom left as in the common engines
-  Vector2 deltaPosition;
-  Phase phase = Phase::Began;
-};
 
 // The input state the game reads, fed by the window's events or by the driver. Events arrive
 // at any time and are applied at the start of the next frame, so "pressed this frame" and
@@ -62,6 +55,13 @@ class Input {
   bool ClaimRelease();
   bool releaseClaimed() const { return releaseClaimed_; }
   Vector2 pressPosition() const { return pressAt_; }
+
+  // ---- what a replay records and plays back
+  // What this frame delivers (after BeginFrame), the frame time left for the caller.
+  InputFrame Capture() const;
+  // Puts a captured frame in place of what BeginFrame made of the events; events that have
+  // not been applied yet stay queued.
+  void Apply(const InputFrame& frame);
 
  private:
   struct KeyEvent {

@@ -59,8 +59,10 @@ bool InstalledApps::HasDesktopEntry(const std::string& identifier) {
 }
 
 std::string InstalledApps::DesktopEntryPath(const std::string& identifier) {
-  // An identifier with a path in it could name a file outside the folders.
-  if (identifier.empty() || identifier.find('/') != std::string::npos) return "";
+  // An identifier with a path in it could name a file outside the folders; one with a NUL
+  // byte would be cut there by the system and name another file in them.
+  if (identifier.empty() || identifier.find_first_of(std::string("/\0", 2)) != std::string::npos)
+    return "";
   for (const auto& folder : ApplicationFolders()) {
     std::error_code error;
     std::filesystem::path entry = folder / (identifier + ".desktop");

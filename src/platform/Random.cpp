@@ -1,6 +1,7 @@
 #include "platform/Random.h"
 
 #include <random>
+#include <sstream>
 
 namespace cw {
 namespace {
@@ -28,6 +29,34 @@ float Random::Range(float min, float max) {
 
 float Random::value() {
   return Range(0.0f, 1.0f);
+}
+
+std::string Random::SaveState() {
+  std::ostringstream out;
+  out << Generator();
+  return out.str();
+}
+
+namespace {
+bool ReadState(const std::string& state, std::mt19937* out) {
+  std::istringstream in(state);
+  in >> *out;
+  if (in.fail()) return false;
+  in >> std::ws;
+  return in.eof();
+}
+}  // namespace
+
+bool Random::LoadState(const std::string& state) {
+  std::mt19937 read;
+  if (!ReadState(state, &read)) return false;
+  Generator() = read;
+  return true;
+}
+
+bool Random::IsState(const std::string& state) {
+  std::mt19937 read;
+  return ReadState(state, &read);
 }
 
 }  // namespace cw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace cw {
 
@@ -14,6 +15,12 @@ class Random {
   // A float in min..max.
   static float Range(float min, float max);
   static float value();
+  // The generator's whole state as text, and back: a replay starts from where a race did.
+  // LoadState refuses text that is not a state and leaves the generator as it was.
+  static std::string SaveState();
+  static bool LoadState(const std::string& state);
+  // Whether LoadState would take the text, without touching the generator.
+  static bool IsState(const std::string& state);
 };
 
 }  // namespace cw

@@ -222,6 +222,14 @@ bool StoreConnection::Setup(const std::string& name, bool writable, StoreError* 
     if (!CreateStore(error)) return false;
   } else {
     storeId_ = schema.userVersion;
+    // A table of that name with other columns is another program's: found out before the
+    // file is switched to a log or marked, so that it is set aside as it was.
+    sqlite3_stmt* probe = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe, nullptr);
+    std::string why = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK) return Fail(error, StoreError::Damage("prefs table unusable: " + why));
   }
   if (writable) {
     if (!UseWriteAheadLog(name, error)) return false;
@@ -233,6 +241,17 @@ bool StoreConnection::Setup(const std::string& name, bool writable, StoreError* 
 }
 
 bool StoreConnection::CheckPages(StoreError* error) {
+  // A file that lost part of its last page reads the missing bytes as zeros, which the page
+  // check takes for a value: a cut that is not on a page boundary is damage of its own.
+  std::int64_t pageSize = 0;
+  sqlite3_file* file = nullptr;
+  sqlite3_int64 bytes = 0;
+  if (ScalarInt("PRAGMA page_size", &pageSize) == SQLITE_OK && pageSize > 0 &&
+      sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+      file->pMethods && file->pMethods->xFileSize(file, &bytes) == SQLITE_OK &&
+      bytes % pageSize != 0)
+    return Fail(error, StoreError::Damage("the file ends inside a page (" + std::to_string(bytes) +
+                                          " bytes): it was cut short"));
   std::string result;
   int rc = Scalar("PRAGMA quick_check", &result);
   if (rc != SQLITE_OK) return Fail(error, ErrorOf(rc, "quick_check"));

@@ -18,6 +18,7 @@
 #include "race/EnableCops.h"
 #include "race/FinishGame.h"
 #include "race/GetSensorData.h"
+#include "race/GhostLap.h"
 #include "race/InstructionCancel.h"
 #include "race/LapDisplay.h"
 #include "race/LapFinished.h"
@@ -33,6 +34,9 @@
 #include "race/RaceTimer.h"
 #include "race/Radar.h"
 #include "race/RankedCars.h"
+#include "race/ReplayButton.h"
+#include "race/ReplayCamera.h"
+#include "race/ReplayDirector.h"
 #include "race/ResetChild.h"
 #include "race/RoadSpot.h"
 #include "race/SimpleVelocityLimiter.h"
@@ -88,6 +92,10 @@ void RegisterRaceComponents() {
     TypeRegistry::Add<PlayerCar>("PlayerCar");
     TypeRegistry::Add<SimpleVelocityLimiter>("SimpleVelocityLimiter");
     TypeRegistry::Add<WheelsRotation>("WheelsRotation");
+    TypeRegistry::Add<ReplayDirector>("ReplayDirector");
+    TypeRegistry::Add<ReplayCamera>("ReplayCamera");
+    TypeRegistry::Add<ReplayButton>("ReplayButton");
+    TypeRegistry::Add<GhostLap>("GhostLap");
     return true;
   }();
   (void)registered;

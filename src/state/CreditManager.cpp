@@ -1,5 +1,6 @@
 #include "state/CreditManager.h"
 
+#include <limits>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -35,7 +36,12 @@ void CreditManager::UpdateCredits() {
 }
 
 void CreditManager::AddReward() {
-  Prefs::SetInt(ProgressKeys::Money, Prefs::GetInt(ProgressKeys::Money) + kReward);
+  // The balance is read back from the saved game, which may hold any number: a full purse
+  // stays full rather than wrapping round to a debt.
+  const int money = Prefs::GetInt(ProgressKeys::Money);
+  Prefs::SetInt(ProgressKeys::Money, money > std::numeric_limits<int>::max() - kReward
+                                         ? std::numeric_limits<int>::max()
+                                         : money + kReward);
   UpdateCredits();
   if (AdReward)
     AdReward->SetActive(true);

@@ -83,6 +83,13 @@ TEST(Options, RejectedCommandLinesSayWhatWasWrong) {
       {{"--width", "800.5"}, "'800.5'"},
       {{"--height", "2147483648"}, "--height takes a number of pixels"},
       {{"--height", "nan"}, "'nan'"},
+      // Control characters quoted escaped, so the error stays one line (found by fuzzing).
+      {{"--autopilot", "-h", std::string("--s\xd1\n", 5)}, "unknown option '--s\xd1\\x0a'"},
+      {{"--seed", "7\n8"}, "not '7\\x0a8'"},
+      {{"--fly=\x1b[2J"}, "unknown option '--fly'"},
+      {{"--fl\ty=1"}, "unknown option '--fl\\x09y'"},
+      {{"ra\rce"}, "unexpected argument 'ra\\x0dce'"},
+      {{"--width", "8\x7f"}, "not '8\\x7f'"},
   };
   for (const BadCase& c : cases) {
     Options parsed;

@@ -62,11 +62,15 @@ std::string Car(const std::string& field) {
 const std::string kYaw =
     R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"Transform","field":"eulerAngles"})";
 
-// The main menu of a fresh installation, the name typed, the settings screen open.
+// The main menu of a fresh installation, the name typed, the week's notice read, the settings
+// screen open.
 Script OpenSettings() {
   Script s;
   s.Do(R"({"cmd":"load","scene":"NewMenu"})")
       .Do(cw::test_support::EnterRacingName("Tilda"))
+      .Do(R"({"cmd":"step","frames":1})")
+      .Do(Click("Canvas/WeekendUpdate/OK"))
+      .Do(R"({"cmd":"step","frames":1})")
       .Do(Click("Canvas/Entries/BottomBar/Settings"));
   return s;
 }

@@ -64,14 +64,16 @@ TEST(SettingsWindowDrive, TheSettingsScreenFitsAndReadsAtThreeSizes) {
     std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
     fs::path shot = shots / ("settings-" + name + ".png");
     TempFolder data{"cw-settings-window"};
-    auto run = Drive(
-        {R"({"cmd":"pref.set","key":"PlayerName","kind":"string","value":"Tilda"})",
-         R"({"cmd":"pref.set","key":"Controls","kind":"string","value":"Wheel"})",
-         R"({"cmd":"load","scene":"NewMenu"})",
-         R"({"cmd":"click","path":"Canvas/Entries/BottomBar/Settings"})", R"({"cmd":"step","frames":2})",
-         R"({"cmd":"screenshot","file":")" + shot.string() + R"("})", R"({"cmd":"quit"})"},
-        data.path(),
-        "--width " + std::to_string(size.width) + " --height " + std::to_string(size.height));
+    auto run =
+        Drive({R"({"cmd":"pref.set","key":"PlayerName","kind":"string","value":"Tilda"})",
+               R"({"cmd":"pref.set","key":"Update1","kind":"string","value":"Shown"})",
+               R"({"cmd":"pref.set","key":"Controls","kind":"string","value":"Wheel"})",
+               R"({"cmd":"load","scene":"NewMenu"})", R"({"cmd":"step","frames":1})",
+               R"({"cmd":"click","path":"Canvas/Entries/BottomBar/Settings"})",
+               R"({"cmd":"step","frames":2})",
+               R"({"cmd":"screenshot","file":")" + shot.string() + R"("})", R"({"cmd":"quit"})"},
+              data.path(),
+              "--width " + std::to_string(size.width) + " --height " + std::to_string(size.height));
     ASSERT_EQ(run.exitCode, 0) << name;
     for (const std::string& answer : run.answers)
       EXPECT_EQ(nlohmann::json::parse(answer)["ok"], true) << name << ": " << answer;

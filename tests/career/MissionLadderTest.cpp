@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,20 @@ TEST_F(MissionLadderTest, ThePagerWrapsAtBothEndsAndNeverWritesTheCounter) {
   pages->Back();
   EXPECT_EQ(shown(), std::vector<int>{4});
   EXPECT_EQ(Prefs::GetInt("Mission"), 4);
+}
+
+// The counter comes back from the saved game as any number: paging on from the largest int
+// (past every panel) used to overflow; it shows no panel and stays where it is.
+TEST_F(MissionLadderTest, ThePagerLeavesACounterPastEveryPanelWhereItIs) {
+  Prefs::SetInt("Mission", std::numeric_limits<int>::max());
+  GameObject* pager = Make("Pager");
+  auto* pages = pager->AddComponent<CurrentMission>();
+  for (int i = 0; i < 5; ++i) pages->Missions.push_back(engine.CreateObject("Panel", pager));
+  pager->SetActive(true);
+  pages->fwd();
+  pages->fwd();
+  EXPECT_EQ(pages->Index, std::numeric_limits<int>::max());
+  for (GameObject* panel : pages->Missions) EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST_F(MissionLadderTest, ThePagersArrowsAreDrawnOnTheDesignSpace) {

@@ -67,6 +67,17 @@ TEST_F(InstalledAppsTest, AnIdentifierCannotReachOutsideTheFolders) {
   EXPECT_FALSE(InstalledApps::HasDesktopEntry(""));
 }
 
+// Found by fuzzing: the system cuts a file name at a NUL byte, so "Known\0;" asked about the
+// plain file "Known" beside the entry "Known.desktop" and found it.
+TEST_F(InstalledAppsTest, AnIdentifierWithANulByteNamesNoOtherFile) {
+  WriteEntry(home.path(), "Known");
+  std::ofstream(home.path() / "applications" / "Known") << "not a desktop entry\n";
+  EXPECT_TRUE(InstalledApps::HasDesktopEntry("Known"));
+  EXPECT_FALSE(InstalledApps::HasDesktopEntry(std::string("Known\0;", 7)));
+  EXPECT_FALSE(InstalledApps::HasDesktopEntry(std::string("Known\0", 6)));
+  EXPECT_FALSE(InstalledApps::HasDesktopEntry(std::string("Known\0.desktop", 14)));
+}
+
 TEST_F(InstalledAppsTest, AHeadlessRunIgnoresTheFoldersAndAnswersWhatWasDeclared) {
   Engine engine;  // headless by default
   WriteEntry(shared.path(), kSibling);

@@ -32,8 +32,12 @@ class SettingsScreenTest : public test_support::GameTest {
     GameTest::TearDown();
   }
 
+  // A returning player's menu: named, the week's notice already seen, so the hub's bars are up.
   void Open() {
+    Prefs::SetString(ProgressKeys::PlayerName, "Nova");
+    Prefs::SetString(ProgressKeys::DefaultUpdateVer, "Shown");
     ASSERT_TRUE(engine.LoadSceneNow("NewMenu"));
+    engine.Frame();
     ASSERT_FALSE(At("Canvas/Settings")->activeSelf()) << "closed until asked for";
     ASSERT_TRUE(Click("Canvas/Entries/BottomBar/Settings"));
     ASSERT_TRUE(At("Canvas/Settings")->activeInHierarchy());
@@ -173,8 +177,12 @@ TEST_F(SettingsScreenTest, TheSensitivityStepsStopAtTheEnds) {
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(Click("Canvas/Settings/Sensitivity/More"));
   EXPECT_EQ(SensitivityBar()->value(), 1.0f);
   EXPECT_EQ(Prefs::GetFloat(ProgressKeys::Sensitivity), 1.0f);
-  // Closed and opened again, it shows what was stored.
+  // Closed by its own Back, the menu's bar is up again by the next frame; opened again, the
+  // screen shows what was stored.
   ASSERT_TRUE(Click("Canvas/Settings/Back"));
+  engine.Frame();
+  EXPECT_TRUE(At("Canvas/Entries/BottomBar")->activeSelf());
+  EXPECT_FALSE(At("Canvas/SettingsBack")->activeSelf());
   Prefs::SetFloat(ProgressKeys::Sensitivity, 0.3f);
   ASSERT_TRUE(Click("Canvas/Entries/BottomBar/Settings"));
   EXPECT_FLOAT_EQ(SensitivityBar()->value(), 0.3f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/Engine.h"
@@ -64,6 +65,19 @@ TEST_F(WalletTest, EachRewardMessagePaysTwentyAndShowsTheNotice) {
   ASSERT_TRUE(engine.SendMessage(wallet, msg::AddReward));
   EXPECT_EQ(Prefs::GetInt("Money"), 140);
   EXPECT_EQ(wallet->GetComponent<CreditManager>()->TotalCredit, 140);
+}
+
+// The balance comes back from the saved game as any number; a reward on the largest one used
+// to overflow into a debt.
+TEST_F(WalletTest, ARewardOnAFullPurseKeepsItFull) {
+  for (int stored : {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 5}) {
+    Prefs::SetInt("Money", stored);
+    OpenMenu();
+    GameObject* wallet = GameObject::Find("CreditManager");
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(engine.SendMessage(wallet, msg::AddReward));
+    EXPECT_EQ(Prefs::GetInt("Money"), std::numeric_limits<int>::max()) << stored;
+  }
 }
 
 TEST_F(WalletTest, RefreshingPicksUpABalanceAPurchaseWrote) {

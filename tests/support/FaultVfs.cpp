@@ -182,6 +182,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
       bool journal = (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
       return Act(journal ? SQLITE_READONLY_DIRECTORY : SQLITE_CANTOPEN, EACCES);
     }
+    if (Has(FaultVfs::kUnreadableFiles) && exists) return Act(SQLITE_CANTOPEN, EACCES);
     if (Has(FaultVfs::kReadOnlyFiles) && exists && (flags & SQLITE_OPEN_READWRITE)) {
       // The system's layer falls back to reading only, as here.
       Act(SQLITE_OK, EACCES);

@@ -13,9 +13,10 @@ class FaultVfs {
  public:
   enum Fault : unsigned {
     kNone = 0,
-    kReadOnlyFolder = 1,  // nothing can be made or removed in the folder, as with mode 555
-    kReadOnlyFiles = 2,   // the files there open for reading only, as with mode 444
-    kDiskFull = 4,        // no file there can grow, its shared-memory file neither
+    kReadOnlyFolder = 1,   // nothing can be made or removed in the folder, as with mode 555
+    kReadOnlyFiles = 2,    // the files there open for reading only, as with mode 444
+    kDiskFull = 4,         // no file there can grow, its shared-memory file neither
+    kUnreadableFiles = 8,  // the files there do not open at all, as with mode 000
   };
 
   // The layer's name for SQLite; registers it on first use.

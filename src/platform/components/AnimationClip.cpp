@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <type_traits>
 
@@ -75,7 +76,9 @@ std::string Number(float v) {
 }
 
 bool ReadSeconds(const json& in, const char* what, float* out, std::string* error) {
-  if (!in.is_number() || !std::isfinite(in.get<double>()))
+  // Past the largest float the time would read as infinite, and be written back as no number.
+  if (!in.is_number() || !std::isfinite(in.get<double>()) ||
+      std::abs(in.get<double>()) > std::numeric_limits<float>::max())
     return Refuse(error, std::string(what) + " is a number of seconds, found " + in.dump());
   *out = static_cast<float>(in.get<double>());
   if (*out < 0.0f) return Refuse(error, std::string(what) + " " + Number(*out) + " is negative");

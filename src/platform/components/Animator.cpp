@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -61,7 +62,8 @@ bool ReadMember(const std::string& key, const json& value, AnimatorTransition* t
     return true;
   }
   if (key == "after") {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0)
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0 ||
+        value.get<double>() > std::numeric_limits<float>::max())
       return Refuse(error, "\"after\" is seconds, 0 or more, found " + value.dump());
     t->after = static_cast<float>(value.get<double>());
     return true;

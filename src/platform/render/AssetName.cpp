@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,11 +12,13 @@ namespace cw {
 
 namespace {
 
+// "nan", "inf" and numbers past a float read as no number: no size, colour or point means one,
+// and the builders turn their parameters into pixel counts, where such a value has no integer.
 std::optional<float> ToFloat(const std::string& text) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   float v = std::strtof(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') return std::nullopt;
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

@@ -96,12 +96,21 @@ TEST_F(AnimationLoaderTest, ClipsAndTransitionsThatMeanNothingStopTheLoadWithACl
        "Animation.clips", "clip 1 \"Spin\": another clip already has the name \"Spin\""},
       {"clip without a length", R"("clips": [{ "name": "Spin" }])", "Animation.clips",
        "a clip needs a \"length\""},
+      // Past the largest float: read as infinite, a clip could not be written back (found by
+      // fuzzing).
+      {"length past any float", R"("clips": [{ "name": "Spin", "length": 1e300 }])",
+       "Animation.clips", "length is a number of seconds, found 1e+300"},
+      {"key time past any float",
+       R"("clips": [{ "name": "Spin", "length": 1, "keys": [{ "time": 1e39 }] }])",
+       "Animation.clips", "key 0: time: time is a number of seconds, found 1e+39"},
       {"transition without a condition", R"("transitions": [{ "from": "A", "to": "B" }])",
        "Animator.transitions", "transition 0: a transition needs \"when\""},
       {"transition to Any", R"("transitions": [{ "from": "A", "to": "Any", "when": "X" }])",
        "Animator.transitions", "\"Any\" can only be where a transition starts"},
       {"negative wait", R"("transitions": [{ "from": "A", "to": "B", "after": -1 }])",
        "Animator.transitions", "\"after\" is seconds, 0 or more"},
+      {"wait past any float", R"("transitions": [{ "from": "A", "to": "B", "after": 1e300 }])",
+       "Animator.transitions", "\"after\" is seconds, 0 or more, found 1e+300"},
   };
   SceneLoader loader({Fixture()});
   for (const Broken& c : cases) {

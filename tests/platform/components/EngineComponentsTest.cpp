@@ -41,7 +41,9 @@ const Registered kRegistered[] = {
     {"SphereCollider", {"isTrigger", "center", "radius"}},
     {"CapsuleCollider", {"isTrigger", "center", "radius", "height"}},
     {"MeshCollider", {"isTrigger", "mesh"}},
-    {"NavMeshAgent", {"speed", "path", "velocity"}},
+    {"NavMeshAgent",
+     {"speed", "path", "velocity", "destination", "stoppingDistance", "remainingDistance",
+      "pathStatus", "hasPath", "corners"}},
 };
 
 class EngineComponentsTest : public ::testing::Test {

@@ -136,6 +136,23 @@ TEST(AssetNameTest, ParametersAndColours) {
   EXPECT_EQ(a.ColorParam("color", Color::White()), NamedColors().at("red"));
 }
 
+// Found by fuzzing: "texture/panel?radius=nan" turned a NaN into the panel's border in pixels,
+// which has no integer. A number that is no finite float keeps the default, everywhere.
+TEST(AssetNameTest, NumbersThatAreNoFiniteFloatKeepTheDefault) {
+  for (const char* text : {"nan", "-nan", "inf", "-inf", "infinity", "1e39", "-1e39"}) {
+    SCOPED_TRACE(text);
+    AssetName a = AssetName::Parse(std::string("texture/panel?radius=") + text);
+    EXPECT_EQ(a.Float("radius", 12.0f), 12.0f);
+    EXPECT_FALSE(ParseColor(std::string("1,0,") + text));
+    EXPECT_TRUE(ParsePoints(std::string("0,0,0;1,") + text + ",0").empty());
+    TextureData panel = BuildTexture(std::string("texture/panel?size=64&radius=") + text);
+    EXPECT_EQ(panel.border, BuildTexture("texture/panel?size=64").border);
+    EXPECT_EQ(BuildMesh(std::string("mesh/box?x=") + text).boundsRadius,
+              BuildMesh("mesh/box").boundsRadius);
+  }
+  EXPECT_EQ(AssetName::Parse("mesh/box?x=3.4e38").Float("x", 1.0f), 3.4e38f);
+}
+
 // Without the game's theme its colour names are unknown to the engine, and the textures and
 // materials named after them follow the theme in force.
 TEST(AssetNameTest, GameColourNamesFollowTheTheme) {
