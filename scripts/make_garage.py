@@ -210,10 +210,17 @@ def refs(prefix, names):
 
 
 def race_model(template, car, player):
+    """A car on a track. The player's takes the car's own handling and wheels; a rival keeps the
+    template's (its top speed is the player's + 5 at the start anyway), so that a race against
+    any rival car drives as it always has and a seed repeats a race exactly."""
     m = copy.deepcopy(template)
     m["name"] = car["name"]
     m["active"] = False
     m["transform"] = {"position": [0, 0.3, 0]}
+    if not player:
+        car = dict(car, handling={}, wheels=WHEELS)
+        car.pop("bottom", None)
+        car["body"] = (min(car["body"][0], 1.62), min(car["body"][1], 0.56), car["body"][2])
     wx, wz, r = car.get("wheels", WHEELS)
     h = car["handling"]
     for c in m["components"]:
@@ -224,7 +231,7 @@ def race_model(template, car, player):
                     c[key] = h[key]
         if c["type"] == "Rigidbody" and "mass" in h:
             c["mass"] = h["mass"]
-        if c["type"] == "BoxCollider" and "wheels" in car:
+        if c["type"] == "BoxCollider" and car.get("wheels", WHEELS) != WHEELS:
             bw, bh, bl, bottom = shape(car)
             c["size"] = [num(bw + 0.2), num(bh + 0.1), num(bl)]
             c["center"] = [0, num(bottom + bh / 2), 0]
@@ -248,7 +255,7 @@ def race_model(template, car, player):
         if child["name"] in ("Cabin", "Flames"):
             if child["name"] == "Cabin":
                 child["components"] = [c for c in child["components"] if c["type"] != "MeshRenderer"]
-                if "wheels" in car:
+                if car.get("wheels", WHEELS) != WHEELS:
                     bw, bh, bl, bottom = shape(car)
                     child["transform"] = {"position": [0, num(bottom + bh + 0.2), 0]}
             keep.append(child)
