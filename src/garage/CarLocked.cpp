@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "garage/LaunchCar.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
@@ -130,6 +131,7 @@ void CarLocked::Select() {
   if (locked) return;
   Send(false);
   HandOver::PlayerIndex = CarIndex;
+  LaunchCar::applied = true;  // a choice of this launch outlasts the stored one
   Prefs::SetInt(ProgressKeys::CarColor(CarName), ColorIndex);
   GameManager::CarName = CarName;
   Prefs::SetInt(ProgressKeys::HasCar, 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "garage/LaunchCar.h"
 #include "garage/Showcase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -157,6 +158,7 @@ void CarLockedNew::OnDisable() {
 void CarLockedNew::Select() {
   Prefs::SetInt(ProgressKeys::SelectedIndex, myCarIndex);
   HandOver::PlayerIndex = myCarIndex;
+  LaunchCar::applied = true;  // a choice of this launch outlasts the stored one
   GameManager::CarName = CarName;
   if (myToggle) myToggle->SetValue(true);
   RepaintFromStore();

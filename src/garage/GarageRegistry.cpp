@@ -14,6 +14,7 @@
 #include "garage/GarageGUI.h"
 #include "garage/GarageSounds.h"
 #include "garage/GetCarName.h"
+#include "garage/LaunchCar.h"
 #include "garage/OnClickCars.h"
 #include "garage/SelectCar.h"
 #include "garage/SelectColor.h"
@@ -40,6 +41,7 @@ void RegisterGarageComponents() {
     TypeRegistry::Add<CarManager>("CarManager");
     TypeRegistry::Add<SelectCar>("SelectCar");
     TypeRegistry::Add<SelectedEnabler>("SelectedEnabler");
+    TypeRegistry::Add<LaunchCar>("LaunchCar");
     TypeRegistry::Add<OnClickCars>("OnClickCars");
     TypeRegistry::Add<GetCarName>("GetCarName");
     TypeRegistry::Add<ShowKit>("ShowKit");

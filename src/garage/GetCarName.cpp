@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "garage/LaunchCar.h"
 #include "garage/Showcase.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -37,6 +38,7 @@ void GetCarName::ShowPlayer() {
   }
   Show(SelectedIndex);
   HandOver::PlayerIndex = SelectedIndex;
+  LaunchCar::applied = true;  // a choice of this launch outlasts the stored one
 }
 
 void GetCarName::ShowRival() {
