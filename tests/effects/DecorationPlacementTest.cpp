@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
+#include "platform/audio/Synth.h"
+#include "platform/components/AudioSource.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -129,6 +132,40 @@ TEST_F(DecorationPlacementTest, LampsLeaveTheSharedGeneratorAlone) {
   std::string dark = run(false);
   std::string alive = run(true);
   EXPECT_EQ(alive, dark);
+}
+
+// Each night track hums with its own loop: silent when the race scene opens, playing the
+// synthesised night air within a second and a half, a clip of its own that loops seamlessly.
+TEST_F(DecorationPlacementTest, TheNightTracksAmbienceStartsWithinItsDelay) {
+  if (!Opened()) return;
+  GameManager::GameType = GameManager::kMission;
+  for (const char* scene : {"NewLevel", "Dunes"}) {
+    SCOPED_TRACE(scene);
+    Load(scene);
+    GameObject* ambience = engine_->FindPath("NightAmbience");
+    ASSERT_NE(ambience, nullptr);
+    auto* source = ambience->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    Frame();
+    EXPECT_TRUE(source->loop);
+    double start = engine_->time();
+    while (!source->isPlaying() && engine_->time() < start + 2.0) Frame();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_LE(engine_->time() - start, 1.5 + 0.05);
+  }
+  bool known = false;
+  ClipData clip = SynthesizeClip("audio/night-ambience", &known);
+  EXPECT_TRUE(known);
+  EXPECT_TRUE(clip.seamless);
+  EXPECT_NEAR(clip.seconds(), 4.0f, 0.01f);
+  // Sound all through: no stretch of a tenth of a second falls silent.
+  const std::size_t tenth = static_cast<std::size_t>(clip.sampleRate / 10);
+  for (std::size_t i = 0; i + tenth <= clip.samples.size(); i += tenth) {
+    int loudest = 0;
+    for (std::size_t j = i; j < i + tenth; ++j)
+      loudest = std::max(loudest, std::abs(clip.samples[j]));
+    EXPECT_GT(loudest, 300) << "at sample " << i;
+  }
 }
 
 // The loading screen's spinners: the rim and the nut turn, the lights strip runs to the right
