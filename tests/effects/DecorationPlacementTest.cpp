@@ -19,6 +19,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
 #include "platform/audio/Synth.h"
+#include "platform/components/Animation.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshRenderer.h"
@@ -166,6 +167,28 @@ TEST_F(DecorationPlacementTest, TheNightTracksAmbienceStartsWithinItsDelay) {
       loudest = std::max(loudest, std::abs(clip.samples[j]));
     EXPECT_GT(loudest, 300) << "at sample " << i;
   }
+}
+
+// The career screen's title flourishes once, a moment after the screen opens: its clip plays
+// from 0.3 s for 0.8 s and the underline shows only meanwhile.
+TEST_F(DecorationPlacementTest, TheCareerTitleFlourishesOnceAfterItsDelay) {
+  if (!Opened()) return;
+  Load("Career");
+  auto* animation = engine_->FindPath("Canvas/Title")->GetComponent<Animation>();
+  GameObject* line = engine_->FindPath("Canvas/TitleLine");
+  ASSERT_TRUE(animation && line);
+  double start = engine_->time();
+  Run(0.2);
+  EXPECT_FALSE(animation->IsPlaying("TitleIn"));
+  EXPECT_FALSE(line->activeSelf());
+  Run(0.3);
+  EXPECT_TRUE(animation->IsPlaying("TitleIn"));
+  Frame();
+  EXPECT_TRUE(line->activeSelf());
+  Shot("placement-career-title.png");
+  while (engine_->time() < start + 1.4) Frame();
+  EXPECT_FALSE(animation->IsPlaying("TitleIn"));
+  EXPECT_FALSE(line->activeSelf());
 }
 
 // The loading screen's spinners: the rim and the nut turn, the lights strip runs to the right
