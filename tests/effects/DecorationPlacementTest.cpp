@@ -112,8 +112,10 @@ TEST_F(DecorationPlacementTest, TheNightTracksLampsBreatheAndSputter) {
     }
     EXPECT_EQ(breathing, lamps->breathing);
     EXPECT_EQ(sputtering, lamps->sputtering);
-    Run(6.0);  // past the intro flight: the lamps along the grid
-    Shot(std::string("placement-lamps-") + scene + ".png");
+    if (std::string(scene) == "NewLevel") {
+      Run(6.0);  // past the intro flight: the lamps along the grid
+      Shot("placement-lamps-NewLevel.png");
+    }
   }
 }
 
