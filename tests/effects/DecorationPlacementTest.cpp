@@ -134,7 +134,8 @@ TEST_F(DecorationPlacementTest, LampsLeaveTheSharedGeneratorAlone) {
   };
   std::string dark = run(false);
   std::string alive = run(true);
-  EXPECT_EQ(alive, dark);
+  // The whole state is long: say only whether it moved.
+  EXPECT_TRUE(alive == dark) << "the lamps drew from the shared generator";
 }
 
 // Each night track hums with its own loop: silent when the race scene opens, playing the
