@@ -214,7 +214,18 @@ def scene():
     canvas = obj("Canvas", children=[
         obj("Backdrop", [image("texture/gradient?from=0.04,0.05,0.09&to=0.16,0.09,0.06&size=128",
                                [0, 0, 1280, 800])]),
-        obj("Title", [label("CAREER", [40, 24, 400, 60], 48, COPPER, "left")]),
+        obj("Title", [label("CAREER", [40, 24, 400, 60], 48, COPPER, "left"),
+                      # The title's flourish a moment after the screen opens: the clip moves
+                      # nothing drawn, the underline shows while it plays.
+                      {"type": "Animation", "playAutomatically": False, "clips": [
+                          {"name": "TitleIn", "length": 0.8,
+                           "keys": [{"time": 0, "scale": [1, 1, 1]},
+                                    {"time": 0.8, "scale": [1, 1, 1]}]}]},
+                      {"type": "AnimSpeed1", "Anim": "TitleIn", "Speed": 1, "myDelay": 0.3},
+                      {"type": "PlayingMarker", "Clip": "TitleIn",
+                       "Marker": ref("Canvas/TitleLine")}]),
+        obj("TitleLine", [image("texture/panel?color=copper&radius=2&size=16",
+                                [40, 84, 236, 4])], active=False),
         obj("Back", [image("texture/panel?color=0.2,0.2,0.26,1&radius=14", [1080, 24, 160, 56]),
                      button([1080, 24, 160, 56]), label("BACK", [1080, 24, 160, 56], 26),
                      {"type": "LoadViaLoading", "LevelName": "NewMenu"}]),

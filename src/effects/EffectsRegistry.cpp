@@ -19,6 +19,7 @@
 #include "effects/Script.h"
 #include "effects/SetScrollSpeed.h"
 #include "effects/TRex.h"
+#include "effects/TrackLamps.h"
 #include "effects/TypeWritter.h"
 #include "packages/touch/TouchPackage.h"
 #include "platform/TypeRegistry.h"
@@ -50,6 +51,7 @@ void RegisterEffectsComponents() {
     TypeRegistry::Add<DebugInfo>("DebugInfo");
     TypeRegistry::Add<DrawWaypointGizmos_Script>("DrawWaypointGizmos_Script");
     TypeRegistry::Add<CaptureNormals>("CaptureNormals");
+    TypeRegistry::Add<TrackLamps>("TrackLamps");
     return true;
   }();
   (void)registered;

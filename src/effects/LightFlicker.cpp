@@ -1,21 +1,10 @@
 #include "effects/LightFlicker.h"
 
-#include <algorithm>
-
+#include "effects/DecorRandom.h"
 #include "platform/GameObject.h"
-#include "platform/Random.h"
 #include "platform/components/Light.h"
 
 namespace cw {
-
-namespace {
-
-// The bounds may come in either order (the default wait bounds do): the draw is between them.
-float Between(float a, float b) {
-  return Random::Range(std::min(a, b), std::max(a, b));
-}
-
-}  // namespace
 
 void LightFlicker::Reflect(TypeBuilder<LightFlicker>& t) {
   t.Field("originalIntensity", &LightFlicker::originalIntensity)
@@ -33,8 +22,8 @@ void LightFlicker::Start() {
 
 Routine LightFlicker::Flicker() {
   for (;;) {
-    newIntensity = originalIntensity * Between(minIntensity, maxIntensity);
-    float wait = Between(minFlickerTime, maxFlickerTime);
+    newIntensity = originalIntensity * DecorRandom::Range(minIntensity, maxIntensity);
+    float wait = DecorRandom::Range(minFlickerTime, maxFlickerTime);
     co_await WaitForSeconds{wait};
   }
 }

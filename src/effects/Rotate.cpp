@@ -1,7 +1,7 @@
 #include "effects/Rotate.h"
 
+#include "effects/DecorRandom.h"
 #include "platform/Engine.h"
-#include "platform/Random.h"
 #include "platform/Transform.h"
 
 namespace cw {
@@ -11,7 +11,7 @@ void Rotate::Reflect(TypeBuilder<Rotate>& t) {
 }
 
 void Rotate::Start() {
-  transform()->Rotate(speed * Random::value());
+  transform()->Rotate(speed * DecorRandom::value());
 }
 
 void Rotate::Update() {

@@ -1,6 +1,7 @@
 #include "settings/SettingsRegistry.h"
 
 #include "platform/TypeRegistry.h"
+#include "settings/AmbientSounds.h"
 #include "settings/AudioOffset.h"
 #include "settings/ChangeTex.h"
 #include "settings/ChangeVol.h"
@@ -22,6 +23,7 @@ namespace cw {
 void RegisterSettingsComponents() {
   static const bool registered = [] {
     RegisterStateComponents();
+    RegisterAmbientSounds();
     TypeRegistry::Add<ControlsButton>("ControlsButton");
     TypeRegistry::Add<MyControls>("MyControls");
     TypeRegistry::Add<GetControls>("GetControls");
