@@ -46,7 +46,11 @@ cat >"$stage/script.jsonl" <<'SCRIPT'
 {"cmd":"load","scene":"InstalledOnly"}
 {"cmd":"scene"}
 SCRIPT
-(cd "$stage" && env -u COPPERWAVE_ASSETS "$root/bin/copperwave" --drive --headless \
+# Started as the desktop starts it: the entry's own command, found on the PATH of a system with
+# the package's bin folder on it, with the driver's flags after it.
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+# shellcheck disable=SC2086 # the entry's command is split into words as a launcher splits it
+(cd "$stage" && env -u COPPERWAVE_ASSETS PATH="$root/bin:$PATH" $exec_line --drive --headless \
   --data "$stage/data" <"$stage/script.jsonl" >"$stage/answers.jsonl" 2>"$stage/stderr.txt") ||
   fail "the installed program ended with $?: $(tail -5 "$stage/stderr.txt")"
 [ "$(wc -l <"$stage/answers.jsonl")" -eq 7 ] || fail "expected 7 answers: $(cat "$stage/answers.jsonl")"
