@@ -566,6 +566,19 @@ def paint_menu():
                children=swatches)
 
 
+# The disc under the cars turns slowly on its own. The cars stay still with it: their turn
+# belongs to the free view's drag, which a second spin on the same object would fight. The
+# inlaid strips show the disc's turn; there is no collider anywhere on it.
+def turntable():
+    strips = [box("Strip%d" % i, (6.2, 0.006, 0.08), (0, 0.022, 0),
+                  "material/standard?color=0.85,0.6,0.32&gloss=0.8", [0, 45 * i, 0])
+              for i in range(4)]
+    return obj("Turntable", (0, 0.02, 0), components=[
+        {"type": "MeshRenderer", "mesh": "mesh/cylinder?segments=48&radius=3.4&height=0.04",
+         "materials": ["material/standard?color=0.55,0.33,0.16&gloss=0.7"]},
+        {"type": "Rotator", "rotateSpeed": 6}], children=strips)
+
+
 def garage_scene():
     specs = refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])
     canvas = obj("Canvas", children=[
@@ -599,10 +612,12 @@ def garage_scene():
                                               "intensity": 0.7, "color": [0.6, 0.7, 1, 1]}]),
         obj("Floor", components=[{"type": "MeshRenderer", "mesh": "mesh/plane?size=40",
                                   "materials": ["material/standard?color=0.16,0.17,0.2&gloss=0.3"]}]),
-        obj("Turntable", (0, 0.02, 0), components=[{"type": "MeshRenderer",
-            "mesh": "mesh/cylinder?segments=48&radius=3.4&height=0.04",
-            "materials": ["material/standard?color=0.55,0.33,0.16&gloss=0.7"]}]),
-        obj("Showroom", (0, 0.05, 0), [-90, 0, 0], [{"type": "SwipeScript", "speed": 10}],
+        turntable(),
+        # The carousel root comes before every object that reads "SelectedIndex" (the canvas, the
+        # car manager), so its CenterMe has stored the first car's index by the time they do.
+        obj("Showroom", (0, 0.05, 0), [-90, 0, 0], [
+            {"type": "SwipeScript", "speed": 10},
+            {"type": "CenterMe", "Cars": refs("Showroom/Upright/", [c["name"] for c in CARS])}],
             [obj("Upright", rotation=[90, 0, 0], children=show)]),
         canvas,
         obj("CreditManager", components=[{"type": "CreditManager",

@@ -37,6 +37,8 @@ class Input {
   Vector3 acceleration() const { return acceleration_; }
   // Characters typed this frame, for text inputs.
   const std::string& inputString() const { return typed_; }
+  // How many game controllers are plugged in now; it changes as soon as one comes or goes.
+  int gameControllers() const { return gameControllers_; }
 
   // ---- what the backends and the driver feed
   void SetKey(const std::string& key, bool down);
@@ -47,6 +49,7 @@ class Input {
   void SetAcceleration(Vector3 value) { acceleration_ = value; }
   void TypeText(const std::string& text) { pendingTyped_ += text; }
   void SetScreenHeight(int height) { screenHeight_ = height; }
+  void SetGameControllers(int count) { gameControllers_ = count; }
 
   // Applies what arrived since the last frame; the engine calls it at each frame's start.
   void BeginFrame();
@@ -91,6 +94,7 @@ class Input {
   std::string typed_;
   std::string pendingTyped_;
   int screenHeight_ = 800;
+  int gameControllers_ = 0;
 };
 
 }  // namespace cw

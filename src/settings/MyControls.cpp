@@ -1,6 +1,8 @@
 #include "settings/MyControls.h"
 
 #include "packages/vehicle/VehicleController.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Toggle.h"
 #include "state/MessageNames.h"
@@ -24,8 +26,17 @@ void MyControls::Mark(bool on) {
   myToggle->SetValue(on);
 }
 
+// A menu shared by every track cannot name the car the player picked, so an unset mySettings
+// means the car tagged Player at the moment of the change, as GetControls finds it.
+VehicleController* MyControls::Car() const {
+  if (mySettings) return mySettings;
+  Engine* engine = gameObject()->engine();
+  GameObject* player = engine ? engine->FindWithTag("Player") : nullptr;
+  return player ? player->GetComponent<VehicleController>() : nullptr;
+}
+
 void MyControls::SetTilt(bool on) {
-  if (mySettings) mySettings->useTilt = on;
+  if (VehicleController* car = Car()) car->useTilt = on;
 }
 
 void MyControls::OnEnable() {

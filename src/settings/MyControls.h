@@ -9,8 +9,8 @@ class Toggle;
 class VehicleController;
 
 // One option of the two-way chooser (tilt or buttons). Like ControlsButton, but it also
-// switches the tilt steering of the vehicle controller in mySettings at once (none: only the
-// stored scheme changes).
+// switches the tilt steering of the vehicle controller in mySettings at once (none: that of the
+// car tagged Player, if there is one; otherwise only the stored scheme changes).
 class MyControls : public Component {
  public:
   bool isTilt = false;
@@ -26,6 +26,7 @@ class MyControls : public Component {
  private:
   void Mark(bool on);
   void SetTilt(bool on);
+  VehicleController* Car() const;
 };
 
 }  // namespace cw

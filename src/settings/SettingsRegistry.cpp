@@ -10,6 +10,7 @@
 #include "settings/GetControlsOld.h"
 #include "settings/MusicManager.h"
 #include "settings/MyControls.h"
+#include "settings/PadWatch.h"
 #include "settings/PlayFX.h"
 #include "settings/QualityManager.h"
 #include "settings/SensitivitySlider.h"
@@ -31,6 +32,7 @@ void RegisterSettingsComponents() {
     TypeRegistry::Add<SensitivitySlider>("SensitivitySlider");
     TypeRegistry::Add<TiltSlider>("TiltSlider");
     TypeRegistry::Add<ChangeTex>("ChangeTex");
+    TypeRegistry::Add<PadWatch>("PadWatch");
     TypeRegistry::Add<ToggleE>("ToggleE");
     TypeRegistry::Add<QualityManager>("QualityManager");
     TypeRegistry::Add<MusicManager>("MusicManager");

@@ -175,6 +175,19 @@ const std::vector<std::pair<std::string, Shape>>& Shapes() {
          float visor = SdRoundBox(p - Vector2(0.3f, 0.02f), {0.45f, 0.16f}, 0.08f);
          return std::max(std::min(shell, chin), -visor);
        }},
+      {"gamepad",
+       [](Vector2 p) {
+         // A pad held in both hands: a body with two grips, a cross on the left and two
+         // buttons on the right cut out of it.
+         float body = SdRoundBox(p - Vector2(0, 0.1f), {0.62f, 0.3f}, 0.18f);
+         float grips = std::min(glm::length(p - Vector2(-0.5f, -0.22f)) - 0.3f,
+                                glm::length(p - Vector2(0.5f, -0.22f)) - 0.3f);
+         Vector2 c = p - Vector2(-0.42f, 0.06f);
+         float cross = std::min(SdBox(c, {0.17f, 0.055f}), SdBox(c, {0.055f, 0.17f}));
+         float buttons = std::min(glm::length(p - Vector2(0.34f, 0.14f)) - 0.075f,
+                                  glm::length(p - Vector2(0.5f, -0.02f)) - 0.075f);
+         return std::max(std::min(body, grips), -std::min(cross, buttons));
+       }},
       {"circle", [](Vector2 p) { return glm::length(p) - 0.8f; }},
       {"ring", [](Vector2 p) { return std::abs(glm::length(p) - 0.68f) - 0.12f; }},
   };

@@ -406,6 +406,8 @@ bool EventPump::Pump(Engine& engine) {
   impl_->BeginTouches();
   SDL_Event e;
   while (SDL_PollEvent(&e)) impl_->Handle(e);
+  // Pads opened before the first pump (OpenDevices) count as well as those plugged in since.
+  engine.input().SetGameControllers(static_cast<int>(impl_->controllers.size()));
   impl_->EndTouches();
   impl_->KeepAwake();
   return !impl_->closed;
