@@ -27,6 +27,7 @@ using cw::test_support::DriveSession;
 using nlohmann::json;
 
 constexpr int kWidth = 1280, kHeight = 800;
+constexpr double kRaceClock = 8;
 
 bool HaveDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -83,8 +84,20 @@ class FirstHour {
   }
 
   bool Fail(const std::string& why) {
-    if (failure_.empty()) failure_ = "the step '" + step_ + "' could not go on: " + why;
+    if (failure_.empty())
+      failure_ = "the step '" + step_ + "' could not go on: " + why + LastErrors();
     return false;
+  }
+  // The game's last error lines, which say why a screen did not come.
+  std::string LastErrors() const {
+    std::ifstream log(session_->stderrPath());
+    std::vector<std::string> errors;
+    for (std::string line; std::getline(log, line);)
+      if (line.rfind("[error]", 0) == 0) errors.push_back(line);
+    std::string out;
+    for (std::size_t i = errors.size() > 3 ? errors.size() - 3 : 0; i < errors.size(); ++i)
+      out += "\n  " + errors[i];
+    return out;
   }
   // One command; a refusal stops the step.
   bool Do(const json& command, json* answer = nullptr) {
@@ -147,6 +160,8 @@ class FirstHour {
     return true;
   }
 
+  bool Clock(double rate) { return !o_.window || Do({{"cmd", "timescale"}, {"value", rate}}); }
+
   // Waits out the loading screen towards a track the game picks itself.
   bool PastLoading() {
     for (int tries = 0; tries < 60; ++tries) {
@@ -168,10 +183,14 @@ class FirstHour {
           !Click("Canvas/Instructions/Close"))
         return false;
     }
-    if (!UntilShown("Canvas/TopBar", 15) || !Advance(6) ||
+    // A window draws every frame of the race for real, which under the sanitizers takes minutes
+    // a race; from the race's first view to its finish the window run lets the driver's clock
+    // run eight game frames to each drawn one (the car still drives itself, nothing of the game
+    // is set), and puts it back for the screens. Headless runs keep the plain clock.
+    if (!UntilShown("Canvas/TopBar", 15) || !Clock(kRaceClock) || !Advance(6) ||
         !Screen(name + "-racing", "Canvas/TopBar"))
       return false;
-    if (!UntilShown("Canvas/Finish", 240) || !Steps(2) ||
+    if (!UntilShown("Canvas/Finish", 240) || !Clock(1) || !Steps(2) ||
         !Screen(name + "-finish", "Canvas/Finish"))
       return false;
     json result;
@@ -354,6 +373,78 @@ TEST(FirstHourDrive, APlayersFirstHourHeadlessGoesOnAtEveryStep) {
 TEST(FirstHourDrive, APlayersFirstHourInAWindowIsLegibleOnEveryScreen) {
   if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
   ExpectAFullHour(true);
+}
+
+// Takes the object named `name`, or placed from the prefab of that name, out of the children of
+// the object at `parent` (a path of names from a scene's roots); false when there is none.
+bool RemoveChild(nlohmann::ordered_json& scene, const std::vector<std::string>& parent,
+                 const std::string& name) {
+  nlohmann::ordered_json* objects = &scene["objects"];
+  for (const std::string& step : parent) {
+    nlohmann::ordered_json* next = nullptr;
+    for (nlohmann::ordered_json& o : *objects)
+      if (o.value("name", "") == step) next = &o["children"];
+    if (!next) return false;
+    objects = next;
+  }
+  for (auto it = objects->begin(); it != objects->end(); ++it)
+    if (it->value("name", "") == name || it->value("prefab", "") == name) {
+      objects->erase(it);
+      return true;
+    }
+  return false;
+}
+
+// Drops every reference to the object at `path` or under it, as an edit that takes a panel out
+// leaves the buttons that opened it: the scene still loads, the buttons lead nowhere.
+void DropReferences(nlohmann::ordered_json& node, const std::string& path) {
+  if (node.is_array()) {
+    for (nlohmann::ordered_json& item : node) DropReferences(item, path);
+    return;
+  }
+  if (!node.is_object()) return;
+  for (auto it = node.begin(); it != node.end();) {
+    const nlohmann::ordered_json& v = it.value();
+    std::string ref = v.is_object() ? v.value("ref", "") : "";
+    if (ref == path || ref.rfind(path + "/", 0) == 0) {
+      it = node.erase(it);
+    } else {
+      DropReferences(it.value(), path);
+      ++it;
+    }
+  }
+}
+
+// A dead end planted in a copy of the game's assets: the quick race screen is gone from the
+// main menu, its entry still there. The same hour must stop there, saying which step could not
+// go on, and not before.
+TEST(FirstHourDrive, AButtonWhoseScreenIsGoneStopsTheHourAtThatStep) {
+  cw::test_support::TempFolder assets{"cw-first-hour-assets"};
+  cw::test_support::TempFolder data{"cw-first-hour-dead-end"};
+  const fs::path source = fs::path(CW_TEST_FIXTURES) / ".." / ".." / "assets";
+  fs::copy(source, assets.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const fs::path menu = assets.path() / "scenes" / "NewMenu.json";
+  // In the order the file has it: a scene reads its keys in order.
+  nlohmann::ordered_json scene;
+  {
+    std::ifstream in(menu);
+    scene = nlohmann::ordered_json::parse(in, nullptr, false);
+  }
+  ASSERT_TRUE(RemoveChild(scene, {"Canvas"}, "QuickRaceScreen"))
+      << "the menu has no quick race screen";
+  DropReferences(scene, "Canvas/QuickRace");
+  {
+    std::ofstream out(menu);
+    out << scene.dump(2);
+  }
+  cw::test_support::LoopbackServer server(cw::test_support::LoopbackServer::Mode::Answer);
+  ASSERT_TRUE(StoreVersusProbe(data.path(), server.url()));
+  FirstHour hour({data.path(), assets.path(), false});
+  std::string failure = hour.Run();
+  EXPECT_EQ(failure.rfind("the step 'quick race screen' could not go on: ", 0), 0u) << failure;
+  EXPECT_NE(failure.find("Canvas/QuickRace"), std::string::npos) << failure;
+  EXPECT_TRUE(hour.HasMoney("second mission")) << "the steps before it went on";
 }
 
 }  // namespace

@@ -158,6 +158,16 @@ inline std::vector<std::string> LayoutProblems(const std::vector<ShownText>& tex
       problems.push_back(Describe(t) + ": its " + std::to_string(lines.size()) +
                          " lines run off the screen");
   }
+  // The same words twice, one rectangle over the other: a doubled label reads as a smudge.
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const Rect &a = texts[i].screen, &b = texts[j].screen;
+      bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                     b.y < a.y + a.height;
+      if (overlap && texts[i].text == texts[j].text)
+        problems.push_back(Describe(texts[i]) + ": shown again over itself by " +
+                           Describe(texts[j]));
+    }
   return problems;
 }
 
@@ -174,10 +184,25 @@ inline double ContrastRatio(double a, double b) {
   return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-// What keeps a text from standing out of what is behind it in a screenshot: under each text's
-// rectangle the background is the middle luminance; the label's own colour (blended by its
-// alpha) and the drawn pixel furthest from the background must both reach `minimum` contrast
-// against it. Texts outside the picture are left to LayoutProblems.
+inline float ColourDistance(Color a, Color b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                   (a.b - b.b) * (a.b - b.b));
+}
+
+inline double Middle(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// What keeps a text from standing out of what is behind it in a screenshot. A label's glyphs
+// are the pixels of its own colour inside its rectangle; what is behind them is the middle
+// luminance of the pixels a few pixels around the glyphs that are plainly not glyph (so a
+// letter on a disc is read against the disc, not against the card the disc sits on). The two
+// must reach `minimum` contrast. A label none of whose pixels shows is hidden or not drawn.
+// Immediate-mode texts, whose colour the driver does not report, need some pixel under their
+// rectangle to reach the contrast against the rectangle's middle luminance. Texts outside the
+// picture are left to LayoutProblems.
 inline std::vector<std::string> ContrastProblems(const std::vector<ShownText>& texts,
                                                  const Bitmap& shot, double minimum = 3.0) {
   std::vector<std::string> problems;
@@ -187,30 +212,60 @@ inline std::vector<std::string> ContrastProblems(const std::vector<ShownText>& t
     int x1 = std::min(shot.width, static_cast<int>(t.screen.x + t.screen.width));
     int y1 = std::min(shot.height, static_cast<int>(t.screen.y + t.screen.height));
     if (x1 - x0 < 2 || y1 - y0 < 2) continue;
-    std::vector<double> lum;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) lum.push_back(Luminance(shot.At(x, y)));
-    std::vector<double> sorted = lum;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    double background = sorted[sorted.size() / 2];
-    double ink = 1.0;
-    for (double l : lum) ink = std::max(ink, ContrastRatio(l, background));
     std::ostringstream why;
-    if (ink < minimum) {
-      why << Describe(t) << ": no drawn pixel stands out of the background (best " << ink
-          << ":1, background luminance " << background << ")";
+    if (!t.declaredColour) {
+      std::vector<double> lum;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) lum.push_back(Luminance(shot.At(x, y)));
+      double background = Middle(lum), ink = 1.0;
+      for (double l : lum) ink = std::max(ink, ContrastRatio(l, background));
+      if (ink < minimum) {
+        why << Describe(t) << ": no drawn pixel stands out of the background (best " << ink
+            << ":1)";
+        problems.push_back(why.str());
+      }
+      continue;
+    }
+    // Glyph pixels: those nearest the label's colour (a translucent colour shows blended).
+    const int w = x1 - x0, h = y1 - y0, reach = 3;
+    float nearest = 10.0f;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        nearest = std::min(nearest, ColourDistance(shot.At(x, y), t.color));
+    if (nearest > 0.35f) {
+      why << Describe(t) << ": not one pixel of its colour shows";
       problems.push_back(why.str());
       continue;
     }
-    if (t.declaredColour) {
-      double a = std::clamp(static_cast<double>(t.color.a), 0.0, 1.0);
-      double text = a * Luminance(t.color) + (1 - a) * background;
-      double ratio = ContrastRatio(text, background);
-      if (ratio < minimum) {
-        why << Describe(t) << ": its colour reaches only " << ratio
-            << ":1 against the background (luminance " << text << " on " << background << ")";
-        problems.push_back(why.str());
+    std::vector<char> glyph(static_cast<std::size_t>(w) * h, 0);
+    std::vector<double> ink;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (ColourDistance(shot.At(x, y), t.color) < nearest + 0.06f) {
+          glyph[static_cast<std::size_t>(y - y0) * w + (x - x0)] = 1;
+          ink.push_back(Luminance(shot.At(x, y)));
+        }
+    std::vector<double> around;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Color c = shot.At(x, y);
+        if (ColourDistance(c, t.color) < nearest + 0.3f) continue;
+        bool near = false;
+        for (int dy = -reach; dy <= reach && !near; ++dy)
+          for (int dx = -reach; dx <= reach && !near; ++dx) {
+            int gx = x - x0 + dx, gy = y - y0 + dy;
+            near = gx >= 0 && gy >= 0 && gx < w && gy < h &&
+                   glyph[static_cast<std::size_t>(gy) * w + gx];
+          }
+        if (near) around.push_back(Luminance(c));
       }
+    if (around.empty()) continue;  // glyphs fill the rectangle: nothing behind to compare
+    double background = Middle(around);
+    double text = Middle(ink), ratio = ContrastRatio(text, background);
+    if (ratio < minimum) {
+      why << Describe(t) << ": reaches only " << ratio << ":1 against what is behind it (luminance "
+          << text << " on " << background << ")";
+      problems.push_back(why.str());
     }
   }
   return problems;
