@@ -1,5 +1,6 @@
 #include "garage/GarageSounds.h"
 
+#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
 #include "state/MessageNames.h"
 

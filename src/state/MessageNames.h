@@ -53,6 +53,8 @@ inline constexpr MessageName<void> Back{"Back"};
 inline constexpr MessageName<int> myCondition{"myCondition"};  // 0 to 6
 inline constexpr MessageName<void> EvaluateMods{"EvaluateMods"};
 inline constexpr MessageName<int> ChangeColor{"ChangeColor"};  // the palette index
+// A car's buy button passes its click to the car's spec panel (an OnClickMsg).
+inline constexpr MessageName<void> BuyOrSelect{"BuyOrSelect"};
 inline constexpr MessageName<void> GoUp{"GoUp"};
 // Menu steps a scene may reach through OnClickMsg or an animation event.
 inline constexpr MessageName<void> ShowMe{"ShowMe"};

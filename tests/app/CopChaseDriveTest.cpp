@@ -151,7 +151,7 @@ TEST(CopChaseDrive, APoliceCarTouchingTheRivalReportsIt) {
       R"({"cmd":"static.set","name":"GameManager.GameType","value":"Multiplayer"})",
       R"({"cmd":"load","scene":"Track1"})",
       R"({"cmd":"step","frames":5})",
-      R"({"cmd":"get","path":"RivalCars/Apollo","component":"Transform","field":"position"})",
+      R"({"cmd":"get","path":"RivalCars/SpeedBolt","component":"Transform","field":"position"})",
       R"({"cmd":"log"})"};
   DriveRun first = Drive(script, data.path(), "--headless --seed 7");
   ExpectAllOk(first);

@@ -62,8 +62,8 @@ void ExpectAllOk(const DriveRun& run) {
 std::vector<std::string> RoadblockAhead(const fs::path& data, float ahead) {
   DriveRun run = Drive(
       {R"({"cmd":"load","scene":"NewLevel"})",
-       R"({"cmd":"get","path":"PlayerCars/Apollo","component":"Transform","field":"position"})",
-       R"({"cmd":"get","path":"PlayerCars/Apollo","component":"Transform","field":"rotation"})"},
+       R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"Transform","field":"position"})",
+       R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"Transform","field":"rotation"})"},
       data, "--headless --seed 7");
   ExpectAllOk(run);
   if (run.answers.size() != 3) return {};

@@ -23,7 +23,7 @@ using cw::test_support::TempFolder;
 using nlohmann::json;
 
 const char* kWhere =
-    R"({"cmd":"get","path":"PlayerCars/Apollo","component":"Transform","field":"position"})";
+    R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"Transform","field":"position"})";
 
 // The race start comes first: the intro flight, the control instructions of a first race
 // (closed with their button) and the countdown, until the intro camera has gone.

@@ -47,7 +47,7 @@ TEST(RaceFromMenuDrive, ATrackButtonStartsARaceThatEndsOnTheFinishScreen) {
            R"({"cmd":"until","path":"Canvas/Finish","active":true,"timeout":150})",
            R"({"cmd":"pref.get","key":"WinStatus","kind":"string"})",
            R"({"cmd":"advance","seconds":1.3})",
-           R"({"cmd":"get","path":"PlayerCars/Apollo","component":"RaceCarController","field":"canControl"})",
+           R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"RaceCarController","field":"canControl"})",
            R"({"cmd":"click","path":"Canvas/Finish/Menu"})",
            R"({"cmd":"until","scene":"Loading","timeout":1})",
            R"({"cmd":"until","scene":"NewMenu","timeout":5})",

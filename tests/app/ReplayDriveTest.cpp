@@ -35,13 +35,13 @@ std::vector<std::string> Standing() {
   return {
       Get("Canvas/TopBar/Clock", "RaceTimer", "TimeMiliSec"),
       Get("Canvas/Finish/TimeValue", "Label", "text"),
-      Get("PlayerCars/Apollo", "CarPosition", "position"),
-      Get("RivalCars/C6 - GTR", "CarPosition", "position"),
-      Get("PlayerCars/Apollo", "CarLaps", "currentLap"),
-      Get("RivalCars/C6 - GTR", "CarLaps", "currentLap"),
-      Get("PlayerCars/Apollo", "Transform", "position"),
-      Get("RivalCars/C6 - GTR", "Transform", "position"),
-      Get("PlayerCars/Apollo", "Rigidbody", "velocity"),
+      Get("PlayerCars/SpeedBolt", "CarPosition", "position"),
+      Get("RivalCars/Copperhead", "CarPosition", "position"),
+      Get("PlayerCars/SpeedBolt", "CarLaps", "currentLap"),
+      Get("RivalCars/Copperhead", "CarLaps", "currentLap"),
+      Get("PlayerCars/SpeedBolt", "Transform", "position"),
+      Get("RivalCars/Copperhead", "Transform", "position"),
+      Get("PlayerCars/SpeedBolt", "Rigidbody", "velocity"),
   };
 }
 

@@ -56,11 +56,11 @@ std::string Tap(int x, int y) {
   return R"({"cmd":"tap","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}";
 }
 std::string Car(const std::string& field) {
-  return R"({"cmd":"get","path":"PlayerCars/Apollo","component":"RaceCarController","field":")" +
+  return R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"RaceCarController","field":")" +
          field + R"("})";
 }
 const std::string kYaw =
-    R"({"cmd":"get","path":"PlayerCars/Apollo","component":"Transform","field":"eulerAngles"})";
+    R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"Transform","field":"eulerAngles"})";
 
 // The main menu of a fresh installation, the name typed, the week's notice read, the settings
 // screen open.
@@ -80,7 +80,7 @@ Script ToTheGo() {
   Script s;
   s.Do(R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})")
       .Do(R"({"cmd":"load","scene":"Track1"})")
-      .Do(R"({"cmd":"until","path":"PlayerCars/Apollo","component":"RaceCarController","field":"canControl","equals":true,"timeout":20})");
+      .Do(R"({"cmd":"until","path":"PlayerCars/SpeedBolt","component":"RaceCarController","field":"canControl","equals":true,"timeout":20})");
   return s;
 }
 
@@ -206,7 +206,7 @@ TEST(SettingsDrive, QualityChangedInTheMiddleOfARaceLeavesTheRaceAsItWas) {
         .Ask("time", R"({"cmd":"pref.get","key":"TrialTime","kind":"int"})")
         .Ask(
             "position",
-            R"({"cmd":"get","path":"PlayerCars/Apollo","component":"Transform","field":"position"})")
+            R"({"cmd":"get","path":"PlayerCars/SpeedBolt","component":"Transform","field":"position"})")
         .Ask("quality", R"({"cmd":"static.get","name":"QualityManager.Quality"})");
     return s;
   };

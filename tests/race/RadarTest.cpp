@@ -307,8 +307,8 @@ TEST_F(RadarOnTrackTest, InATimeTrialThePlayerAloneIsRankedAndLeads) {
   GameManager::GameType = GameManager::kTimeTrial;
   ASSERT_TRUE(engine.LoadSceneNow("Track1"));
   // A time trial brings no rival of its own: one is put on the grid before anything starts.
-  ASSERT_NE(engine.FindPath("RivalCars/Apollo"), nullptr);
-  engine.FindPath("RivalCars/Apollo")->SetActive(true);
+  ASSERT_NE(engine.FindPath("RivalCars/SpeedBolt"), nullptr);
+  engine.FindPath("RivalCars/SpeedBolt")->SetActive(true);
   ASSERT_NO_FATAL_FAILURE(RunToTheGo());
   auto* tracker = engine.FindPath("RacePositions")->GetComponent<RaceTracker>();
   auto* position = engine.FindPath("Canvas/TopBar/Position")->GetComponent<Label>();

@@ -223,23 +223,24 @@ TEST_P(EveryTrackScene, WaypointsFaceTheRacingDirection) {
 // ---- the car models
 
 TEST_P(EveryTrackScene, DrivesTheCarsTheMenusChose) {
-  const char* names[] = {"Apollo", "C6 - GTR", "BMW G6", "Camaro", "McLaren", "Lamborghini"};
+  const char* names[] = {"SpeedBolt", "Copperhead", "Tidewater",  "Ridgeback",
+                         "Emberline", "Nightjar",   "Quillstorm", "Halcyon"};
   GameManager::GameType = GameManager::kMission;
-  for (int index = 0; index < 6; ++index) {
+  for (int index = 0; index < 8; ++index) {
     CarActivator::PlayerIndex = index;
-    CarActivator::EnemyIndex = 5 - index;
+    CarActivator::EnemyIndex = 7 - index;
     ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
     for (const char* side : {"PlayerCars", "RivalCars"}) {
       GameObject* holder = engine.FindPath(side);
-      int chosen = side == std::string("PlayerCars") ? index : 5 - index;
-      ASSERT_EQ(holder->childCount(), 6u);
-      for (int k = 0; k < 6; ++k) {
+      int chosen = side == std::string("PlayerCars") ? index : 7 - index;
+      ASSERT_EQ(holder->childCount(), 8u);
+      for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(holder->child(k)->name(), names[k]);
         EXPECT_EQ(holder->child(k)->activeSelf(), k == chosen) << side << " " << names[k];
       }
     }
     EXPECT_EQ(engine.FindWithTag("Player"), engine.FindPath("PlayerCars")->child(index));
-    EXPECT_EQ(engine.FindWithTag("Enemy"), engine.FindPath("RivalCars")->child(5 - index));
+    EXPECT_EQ(engine.FindWithTag("Enemy"), engine.FindPath("RivalCars")->child(7 - index));
   }
   CarActivator::EnemyIndex = 0;
 }

@@ -19,7 +19,7 @@ DESTDIR="$stage" "$cmake" --install "$build" --prefix /usr >"$stage/install.log"
 root="$stage/usr"
 entry="$root/share/applications/$app_id.desktop"
 for f in bin/copperwave share/copperwave/assets/scenes/NewMenu.json \
-  share/copperwave/assets/prefabs/PlayerCar.json share/copperwave/assets/tracks/Meadow.json \
+  share/copperwave/assets/prefabs/PlayerCars.json share/copperwave/assets/tracks/Meadow.json \
   share/copperwave/assets/skins/Briefing.json share/applications/$app_id.desktop \
   share/icons/hicolor/scalable/apps/$app_id.svg; do
   [ -e "$root/$f" ] || fail "the install has no $f"

@@ -135,6 +135,9 @@ struct BodyEntry {
   Vector3 writtenVelocity{0.0f, 0.0f, 0.0f};
   Vector3 writtenAngular{0.0f, 0.0f, 0.0f};
   bool written = false;
+  // The pose above is known (taken at a rebuild or written by a step), even before the first
+  // step: a Transform set after a rebuild between steps is then a move by hand too.
+  bool posed = false;
   // The component's settings the body was built with.
   float mass = -1.0f;
   float drag = -1.0f;
@@ -598,6 +601,10 @@ struct PhysicsWorld::Impl {
     ApplySettings(b, lastStep);
     b.body->setWorldTransform(Pose(BodyOrigin(rb), bodyRotation));
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    // A query between steps may rebuild the body; game code may still move it before the step.
+    b.writtenPosition = bodyPosition;
+    b.writtenRotation = bodyRotation;
+    b.posed = true;
     if (keepVelocity) {
       b.body->setLinearVelocity(linear);
       b.body->setAngularVelocity(angular);
@@ -671,7 +678,7 @@ struct PhysicsWorld::Impl {
         body.setWorldTransform(Pose(position + rotation * rb.centerOfMass, rotation));
         continue;
       }
-      if (b.written && !SamePose(position, rotation, b.writtenPosition, b.writtenRotation)) {
+      if (b.posed && !SamePose(position, rotation, b.writtenPosition, b.writtenRotation)) {
         // Moved by hand (a reset, a teleport): put the body there and let it carry on.
         body.setWorldTransform(Pose(position + rotation * rb.centerOfMass, rotation));
         body.setInterpolationWorldTransform(body.getWorldTransform());
@@ -804,6 +811,7 @@ struct PhysicsWorld::Impl {
         t.SetRotation(rotation);
         b.writtenPosition = t.position();
         b.writtenRotation = t.rotation();
+        b.posed = true;
       }
       rb.velocity = FromBt(body.getLinearVelocity());
       rb.angularVelocity = FromBt(body.getAngularVelocity());

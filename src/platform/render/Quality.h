@@ -19,7 +19,7 @@ struct QualitySettings {
   bool lensFlares = true;
   bool reflections = false;
   bool colorGrade = false;
-  int pointLights = 8;           // point lights that light surfaces, the first in scene order
+  int pointLights = 8;  // point lights that light surfaces, the first in scene order
 };
 
 inline QualitySettings QualityFor(int level) {

@@ -175,6 +175,7 @@ struct Renderer::Impl {
   bool mainSeen = false;
   struct Flare {
     Vector3 position{0.0f};
+    Color light = Color::White();
     bool sun = false;
   };
   std::vector<Flare> flares;
@@ -1057,6 +1058,7 @@ struct Renderer::Impl {
     for (const Light* l : lists.lights) {
       if (l->intensity <= 0) continue;
       Flare f;
+      f.light = l->color;
       if (l->type == LightType::Directional) {
         if (!flareLook->sun) continue;
         f.position = mainEye - glm::normalize(l->transform()->forward()) * 1000.0f;
@@ -1083,9 +1085,13 @@ struct Renderer::Impl {
 
   void DrawFlares() {
     if (!flareLook || flares.empty()) return;
+    // Glare lights the dark round a lamp but never bleaches what is brighter than itself (a
+    // lit light bar keeps its red or blue): each channel keeps the larger of the picture and
+    // the glow, whose strength is in its colour rather than its alpha.
     const GpuTexture& glow =
-        Texture("texture/gradient?from=1,1,1,1&to=1,1,1,0&direction=radial&size=128");
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        Texture("texture/gradient?from=1,1,1,1&to=0,0,0,0&direction=radial&size=128");
+    glBlendEquationSeparate(GL_MAX, GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     float scale = static_cast<float>(height) / 800.0f;
     Vector2 middle(width * 0.5f, height * 0.5f);
     for (const Flare& f : flares) {
@@ -1098,8 +1104,13 @@ struct Renderer::Impl {
                          : 1.0f - glm::distance(f.position, mainEye) /
                                       std::max(flareLook->fadeDistance, 0.01f);
       float size = flareLook->size * scale * (f.sun ? 2.5f : 0.4f + 0.6f * fade);
+      // The glare has its lamp's colour, tinted by the look: a red lamp throws a red flare.
+      float strength = std::clamp(flareLook->brightness * fade, 0.0f, 1.0f);
       Color c = flareLook->color;
-      c.a = std::clamp(flareLook->brightness * fade, 0.0f, 1.0f);
+      c.r *= f.light.r * strength;
+      c.g *= f.light.g * strength;
+      c.b *= f.light.b * strength;
+      c.a = 1.0f;
       Quad({at.x - size * 0.5f, at.y - size * 0.5f, size, size}, glow, c);
       Quad({at.x - size * 1.6f, at.y - size * 0.05f, size * 3.2f, size * 0.1f}, glow, c);
       // Ghosts on the line through the middle of the screen, as a lens throws them.
@@ -1109,11 +1120,14 @@ struct Renderer::Impl {
         Vector2 g = at + (middle - at) * along[i];
         float gs = size * sizes[i];
         Color gc = c;
-        gc.a *= 0.35f;
+        gc.r *= 0.35f;
+        gc.g *= 0.35f;
+        gc.b *= 0.35f;
         Quad({g.x - gs * 0.5f, g.y - gs * 0.5f, gs, gs}, glow, gc);
       }
       ++stats.flares;
     }
+    glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
 

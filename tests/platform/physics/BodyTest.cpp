@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -95,6 +96,53 @@ TEST_F(BodyTest, AHandMovedBodyCarriesOnFromThereWithItsSpeed) {
   EXPECT_NEAR(puck->transform()->position().x, 51.0f, 0.05f);
   EXPECT_NEAR(puck->transform()->position().z, 50.0f, 1e-3f);
   EXPECT_NEAR(puck->velocity.x, 2.0f, 1e-3f);
+}
+
+// A ray cast between steps (the renderer looking for what hides a light) builds the bodies
+// that joined since the last step. The body must still start its next step from a Transform
+// set after that ray, as it does when no ray was cast.
+TEST_F(BodyTest, ABodyPlacedByHandAfterARayStartsFromWhereItWasPut) {
+  struct Case {
+    const char* name;
+    bool steppedFirst;  // the body has run before; a new collider on it rebuilds it
+    bool rayFirst;
+  };
+  const Case cases[] = {
+      {"new body, no ray", false, false},
+      {"new body, ray before the move", false, true},
+      {"rebuilt body, no ray", true, false},
+      {"rebuilt body, ray before the move", true, true},
+  };
+  std::vector<Vector3> landed;
+  for (const Case& c : cases) {
+    Engine e;
+    PhysicsWorld& w = PhysicsWorld::Install(e);
+    auto o = std::make_unique<GameObject>("Car");
+    o->transform().localPosition = {0, 20, 0};
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    o->AddComponent<BoxCollider>();
+    GameObject* car = e.AddRoot(std::move(o));
+    if (c.steppedFirst) {
+      e.RunFor(0.1);
+      auto bumper = std::make_unique<GameObject>("Bumper");
+      bumper->AddComponent<BoxCollider>()->center = {0, 0, 1};
+      car->AddChild(std::move(bumper));
+    }
+    RaycastHit hit;
+    if (c.rayFirst) {
+      EXPECT_TRUE(w.Raycast({0, 30, 0}, {0, -1, 0}, 100, &hit)) << c.name;
+    }
+    car->transform().localPosition = {40, 5, -12};
+    e.RunFor(0.1);
+    Vector3 at = car->transform().position();
+    EXPECT_NEAR(glm::distance(at, Vector3(40, 5, -12)), 0.0f, 1e-3f) << c.name;
+    bool found = w.Raycast({40, 30, -12}, {0, -1, 0}, 100, &hit) && hit.rigidbody() == rb;
+    EXPECT_TRUE(found) << c.name << ": a ray finds the body where it was put";
+    landed.push_back(at);
+  }
+  EXPECT_EQ(landed[0], landed[1]) << "a ray must not change where the body goes";
+  EXPECT_EQ(landed[2], landed[3]) << "a ray must not change where the body goes";
 }
 
 TEST_F(BodyTest, VelocityWrittenBetweenStepsIsWhatTheNextStepStartsFrom) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -137,6 +139,48 @@ TEST_F(DecorationRenderTest, TheDecorationShowsWhereItIsAndNotAtLowQuality) {
   Bitmap lowBare = Draw(0, false);
   Bitmap lowDecorated = Draw(0, true);
   EXPECT_EQ(lowBare.pixels, lowDecorated.pixels);
+}
+
+// A blue lamp in its lit housing, the lamp of the lot turned blue: its glare is blue round the
+// housing and leaves the housing's own bright blue as it is, where added glare would bleach it.
+TEST_F(DecorationRenderTest, ALampsGlareTakesItsColourAndLeavesTheLitLampAlone) {
+  if (!Opened()) return;
+  GameObject* lamp = engine_->Find("Lamp");
+  ASSERT_NE(lamp, nullptr);
+  lamp->GetComponent<Light>()->color = {0.15f, 0.3f, 1, 1};
+  Shape("Housing", "mesh/box?x=0.6&y=0.3&z=0.3", "material/unlit?color=0.15,0.3,1",
+        lamp->transform().position());
+  auto* flares = decoration->GetComponent<LensFlares>();
+  flares->SetEnabled(false);
+  Bitmap bare = Draw(3, true);
+  flares->SetEnabled(true);
+  Bitmap lit = Draw(3, true);
+  ASSERT_EQ(stats.flares, 1);
+  auto at = [](const Bitmap& image, int x, int y) {
+    return &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  };
+  // The housing: the bright blue pixels of the picture without glare.
+  int x0 = bare.width, x1 = -1, y0 = bare.height, y1 = -1;
+  for (int y = 0; y < bare.height; ++y)
+    for (int x = 0; x < bare.width; ++x)
+      if (const std::uint8_t* p = at(bare, x, y); p[2] > 200 && p[0] < 100) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  ASSERT_GT(x1 - x0, 4) << "the housing is in view";
+  int most = 0;
+  for (int y = y0 + 2; y <= y1 - 2; ++y)
+    for (int x = x0 + 2; x <= x1 - 2; ++x)
+      for (int k = 0; k < 3; ++k)
+        most = std::max(most, std::abs(at(lit, x, y)[k] - at(bare, x, y)[k]));
+  EXPECT_LE(most, 12) << "the glare leaves the lit housing as it was, but for a trace";
+  // Beside the housing on the dark, the glare adds blue and less of the rest.
+  long gained[3] = {0, 0, 0};
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x1 + 3; x < std::min(x1 + 15, bare.width); ++x)
+      for (int k = 0; k < 3; ++k) gained[k] += at(lit, x, y)[k] - at(bare, x, y)[k];
+  EXPECT_GT(gained[2], 30L * (y1 - y0 + 1) * 12) << "blue glare round the lamp";
+  EXPECT_LT(gained[1] * 2, gained[2]) << "less green than blue";
+  EXPECT_LT(gained[0] * 3, gained[2]) << "little red";
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "garage/GetCarName.h"
+
+#include <algorithm>
+
+#include "garage/Showcase.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Label.h"
+#include "state/HandOver.h"
+#include "state/ProgressKeys.h"
+
+namespace cw {
+
+void GetCarName::Reflect(TypeBuilder<GetCarName>& t) {
+  t.Field("SelectedIndex", &GetCarName::SelectedIndex)
+      .Field("CarNames", &GetCarName::CarNames)
+      .Field("CarLabel", &GetCarName::CarLabel)
+      .Field("EnemyCarNames", &GetCarName::EnemyCarNames)
+      .Field("isPlayer", &GetCarName::isPlayer);
+}
+
+void GetCarName::OnEnable() {
+  if (isPlayer)
+    ShowPlayer();
+  else
+    ShowRival();
+}
+
+// A stored index the roster has no car for races car 0, which every installation owns.
+void GetCarName::ShowPlayer() {
+  SelectedIndex = Prefs::GetInt(ProgressKeys::SelectedIndex);
+  if (!showcase::InRange(SelectedIndex, CarNames.size())) {
+    Log::Error("GetCarName: the stored SelectedIndex " + std::to_string(SelectedIndex) +
+               " names no car of " + std::to_string(CarNames.size()) + "; racing car 0");
+    SelectedIndex = 0;
+  }
+  Show(SelectedIndex);
+  HandOver::PlayerIndex = SelectedIndex;
+}
+
+void GetCarName::ShowRival() {
+  std::size_t pool = std::min(EnemyCarNames.size(), CarNames.size());
+  int drawn = Random::Range(0, static_cast<int>(pool));
+  Show(drawn);
+  HandOver::EnemyIndex = drawn;
+}
+
+void GetCarName::Show(int index) {
+  if (!CarLabel) return ReportMissing(*this, "CarLabel");
+  CarLabel->text = showcase::InRange(index, CarNames.size()) ? CarNames[index] : std::string();
+}
+
+}  // namespace cw
