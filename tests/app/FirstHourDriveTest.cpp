@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,7 @@ class FirstHour {
   bool HasMoney(const std::string& when) const { return money_.count(when) > 0; }
   int exitCode() const { return exitCode_; }
   const std::string& secondResult() const { return secondResult_; }
+  double upgradedSpeed() const { return upgradedSpeed_; }
 
  private:
   using Steps_t = std::vector<std::pair<std::string, std::function<bool()>>>;
@@ -300,6 +302,39 @@ class FirstHour {
              return false;
            return Money("after video") && Screen("menu-after-video", "Canvas/Entries");
          }},
+        {"another quick race",
+         [this] {
+           // One more win on the meadow: a first hour's prizes reach the first upgrade's price.
+           // The cop chase toggle is still on from the chase: off again, and the meadow's card.
+           json cop;
+           if (!Click("Canvas/Entries/QuickRace") || !Steps(2) ||
+               !Do({{"cmd", "static.get"}, {"name", "GameManager.isCop"}}, &cop))
+             return false;
+           if (cop["value"] == true && (!Tap(970, 726) || !Steps(1))) return false;
+           return Tap(970, 266) && Click("Canvas/QuickRace/Main/Tracks/RaceButton") &&
+                  Race("quick-again", "Track1", false) && Money("another quick race");
+         }},
+        {"garage",
+         [this] {
+           // The car a fresh installation drives, in a paint of the palette and with its first
+           // top-speed upgrade, bought with what the races paid.
+           json paint;
+           if (!Click("Canvas/Entries/Garage") || !UntilScene("Garage", 8) || !Steps(2) ||
+               !Screen("garage", "Canvas") || !Click("Canvas/BottomBar/Paint") || !Steps(2) ||
+               !Screen("garage-paint", "Canvas/Paint") || !Click("Canvas/Paint/Swatch1") ||
+               !Steps(2) || !Pref("SpeedBolt_Color", "int", &paint) || !Click("Canvas/Back"))
+             return false;
+           if (paint != 1) return Fail("the paint chosen was stored as " + paint.dump());
+           const std::string upgrades = "Canvas/Specs/Specs0/Upgrades";
+           json speed;
+           if (!Money("before upgrade") || !Click("Canvas/BottomBar/Upgrades") || !Steps(2) ||
+               !Screen("garage-upgrades", upgrades) || !Click(upgrades + "/isSpeed/Buy") ||
+               !Steps(2) || !Money("after upgrade") || !Pref("SpeedBolt_Speed", "float", &speed) ||
+               !Click(upgrades + "/Back"))
+             return false;
+           upgradedSpeed_ = speed.is_number() ? speed.get<double>() : 0.0;
+           return Click("Canvas/Exit") && UntilScene("NewMenu", 8) && Steps(2);
+         }},
         {"second launch",
          [this] {
            exitCode_ = session_->Finish();
@@ -348,6 +383,7 @@ class FirstHour {
   std::vector<std::string> legibility_;
   std::map<std::string, int> money_;
   int exitCode_ = -1;
+  double upgradedSpeed_ = 0.0;
 };
 
 void ExpectAFullHour(bool window) {
@@ -364,6 +400,13 @@ void ExpectAFullHour(bool window) {
   // A fresh wallet, the first mission's 300 credits, the video's 20 exactly once.
   EXPECT_EQ(hour.money("first prize") - hour.money("start"), 300);
   EXPECT_EQ(hour.money("after video") - hour.money("before video"), 20);
+  // The first speed upgrade costs 750, paid from the prizes; the paint is free.
+  EXPECT_GE(hour.money("before upgrade"), 750);
+  EXPECT_EQ(hour.money("before upgrade") - hour.money("after upgrade"), 750);
+  EXPECT_GT(hour.upgradedSpeed(), 0.0);
+  for (const char* when : {"start", "first prize", "second mission", "before video", "after video",
+                           "another quick race", "before upgrade", "after upgrade"})
+    std::cout << when << ": " << hour.money(when) << " credits\n";
 }
 
 TEST(FirstHourDrive, APlayersFirstHourHeadlessGoesOnAtEveryStep) {
