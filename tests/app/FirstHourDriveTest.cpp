@@ -225,7 +225,8 @@ class FirstHour {
            json a;
            if (!Do({{"cmd", "scene"}}, &a)) return false;
            if (a["value"] != "Logo") return Fail("the program opened on " + a.dump());
-           return Advance(1) && Screen("logo", "Canvas");
+           // Past the fade-in.
+           return Advance(2.5) && Screen("logo", "Canvas");
          }},
         {"splash",
          [this] {

@@ -23,7 +23,24 @@ struct ShownText {
   Color color = Color::White();
   int pixelSize = 0;  // 0 when unknown (immediate-mode draws)
   bool declaredColour = false;
+  // On a control that cannot be used now (a locked entry): drawn dimmed on purpose, and, as is
+  // usual for inactive controls, not held to the contrast.
+  bool inactive = false;
 };
+
+// Whether the object at `path` or the one above it carries a button that is switched off.
+inline bool OnInactiveButton(const std::function<nlohmann::json(const nlohmann::json&)>& ask,
+                             const std::string& path) {
+  for (std::string at = path; !at.empty();) {
+    nlohmann::json enabled =
+        ask({{"cmd", "get"}, {"path", at}, {"component", "Button"}, {"field", "isEnabled"}});
+    if (enabled.value("ok", false)) return enabled["value"] == false;
+    std::size_t slash = at.rfind('/');
+    if (slash == std::string::npos || at != path) break;
+    at = at.substr(0, slash);
+  }
+  return false;
+}
 
 using Asker = std::function<nlohmann::json(const nlohmann::json&)>;
 
@@ -65,6 +82,7 @@ inline std::vector<ShownText> ShownTexts(const Asker& ask, const std::string& ro
     if (c.is_array() && c.size() == 4)
       t.color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
     t.declaredColour = true;
+    t.inactive = OnInactiveButton(ask, path);
     nlohmann::json size = field("fontSize");
     float scale = UiLayout::Scale(width, height);
     t.pixelSize = std::max(
@@ -211,7 +229,7 @@ inline std::vector<std::string> ContrastProblems(const std::vector<ShownText>& t
     int y0 = std::max(0, static_cast<int>(t.screen.y));
     int x1 = std::min(shot.width, static_cast<int>(t.screen.x + t.screen.width));
     int y1 = std::min(shot.height, static_cast<int>(t.screen.y + t.screen.height));
-    if (x1 - x0 < 2 || y1 - y0 < 2) continue;
+    if (x1 - x0 < 2 || y1 - y0 < 2 || t.inactive) continue;
     std::ostringstream why;
     if (!t.declaredColour) {
       std::vector<double> lum;
