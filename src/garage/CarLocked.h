@@ -17,7 +17,7 @@ class MeshRenderer;
 struct GuiStyle;
 
 // One car of the older garage, drawn with the immediate-mode GUI on the 1280 x 800 design
-// space stretched per axis: its specification sheet, and either its padlock, price and buy
+// space stretched per axis: its sheet of figures, and either its padlock, price and buy
 // button (while locked) or its colour swatch with arrows and the select button that takes the
 // car to the menu. It shares the current garage's stored car state, paint and balance, but
 // sells only for more than the price and never touches "SelectedIndex".

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "support/DriveProgram.h"
 #include "support/KeepShot.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -21,10 +21,7 @@ namespace fs = std::filesystem;
 using cw::test_support::Drive;
 using cw::test_support::TempFolder;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 // A race track, its interstitial asked for once the race is under way behind the car (the
 // intro flight's view of the white start line would read as the creative's title): a player
@@ -42,21 +39,7 @@ std::vector<std::string> ShowAdScript(const fs::path& shot, bool house) {
                  R"({"cmd":"screenshot","file":")" + shot.string() + R"("})", R"({"cmd":"ads"})"});
   return script;
 }
-
-// The share of pixels in a rectangle that pass a test.
-template <class Test>
-double Share(const fs::path& png, int x0, int y0, int x1, int y1, Test test) {
-  std::string why;
-  auto image = cw::testpng::DecodeFile(png, &why);
-  if (!image) {
-    ADD_FAILURE() << png << ": " << why;
-    return 0.0;
-  }
-  int hits = 0, all = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x, ++all) hits += test(image->At(x, y)) ? 1 : 0;
-  return all ? static_cast<double>(hits) / all : 0.0;
-}
+using cw::test_support::ShareOf;
 
 bool Cream(cw::Color c) {
   return c.r > 0.85f && c.g > 0.8f && c.b > 0.7f;
@@ -79,8 +62,8 @@ TEST(AdsWindowDrive, TheHouseCreativeCoversTheTrackOnlyWhenTheScriptAsksForIt) {
       EXPECT_EQ(nlohmann::json::parse(answer)["ok"], true) << answer;
     EXPECT_EQ(nlohmann::json::parse(run.answers.back())["showing"], "interstitial");
     // The title "Try the Dunes track" across the middle; the sky at the top.
-    double title = Share(shot, 400, 520, 880, 575, Cream);
-    double sky = Share(shot, 300, 100, 1000, 140, Sky);
+    double title = ShareOf(shot, 400, 520, 880, 575, Cream);
+    double sky = ShareOf(shot, 300, 100, 1000, 140, Sky);
     if (house) {
       EXPECT_GT(title, 0.08);
       EXPECT_LT(sky, 0.01);
@@ -128,11 +111,11 @@ TEST(AdsWindowDrive, TheFreeCoinsOfferOpensFromTheMenuAndItsVideoCountsDown) {
   cw::test_support::KeepShot(offer);
   cw::test_support::KeepShot(countdown);
   // The offer: its copper "Watch video" button in the card; no countdown in the top corner.
-  EXPECT_GT(Share(offer, 400, 530, 620, 590, Copper), 0.5);
-  EXPECT_LT(Share(offer, 1080, 45, 1245, 80, Cream), 0.01);
+  EXPECT_GT(ShareOf(offer, 400, 530, 620, 590, Copper), 0.5);
+  EXPECT_LT(ShareOf(offer, 1080, 45, 1245, 80, Cream), 0.01);
   // The video: "Reward in 4" in cream at the top right, over the whole menu.
-  EXPECT_GT(Share(countdown, 1080, 45, 1245, 80, Cream), 0.05);
-  EXPECT_LT(Share(countdown, 400, 530, 620, 590, Copper), 0.01);
+  EXPECT_GT(ShareOf(countdown, 1080, 45, 1245, 80, Cream), 0.05);
+  EXPECT_LT(ShareOf(countdown, 400, 530, 620, 590, Copper), 0.01);
 }
 
 }  // namespace

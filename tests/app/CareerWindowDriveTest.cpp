@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "support/DriveProgram.h"
 #include "support/KeepShot.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -18,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using cw::test_support::Join;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 // From launch in a window, by clicks: the name a fresh installation asks for (shot with the
 // name typed), then the career screen of a saved game four missions in: four rivals beaten,
@@ -59,24 +55,7 @@ std::vector<std::string> Script(const fs::path& shots) {
   }});
 }
 
-using PixelTest = std::function<bool(cw::Color)>;
-
-// The share of a screenshot's rectangle whose pixels pass a test.
-double Share(const fs::path& png, int x0, int y0, int x1, int y1, const PixelTest& test) {
-  std::string why;
-  auto image = cw::testpng::DecodeFile(png, &why);
-  if (!image) {
-    ADD_FAILURE() << png << ": " << why;
-    return 0.0;
-  }
-  int hits = 0, all = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x, ++all) {
-      if (test(image->At(x, y))) ++hits;
-    }
-  }
-  return all ? static_cast<double>(hits) / all : 0.0;
-}
+using cw::test_support::ShareOf;
 
 bool Dark(cw::Color c) {
   return c.r + c.g + c.b < 0.6f;
@@ -104,16 +83,16 @@ TEST(CareerWindowDrive, TheNameEntryAndALadderOfEveryStateShowFromTheMenu) {
   cw::test_support::KeepShot(name);
   cw::test_support::KeepShot(ladder);
   // The typed name stands dark in its pale field.
-  EXPECT_GT(Share(name, 400, 535, 880, 580, Dark), 0.02);
+  EXPECT_GT(ShareOf(name, 400, 535, 880, 580, Dark), 0.02);
   // Beaten: a check mark on the first and fourth rivals' cards; open: none on the fifth's.
-  EXPECT_GT(Share(ladder, 80, 180, 115, 210, Green), 0.03);
-  EXPECT_GT(Share(ladder, 295, 180, 330, 210, Green), 0.03);
-  EXPECT_LT(Share(ladder, 295, 280, 330, 310, Green), 0.005);
+  EXPECT_GT(ShareOf(ladder, 80, 180, 115, 210, Green), 0.03);
+  EXPECT_GT(ShareOf(ladder, 295, 180, 330, 210, Green), 0.03);
+  EXPECT_LT(ShareOf(ladder, 295, 280, 330, 310, Green), 0.005);
   // The one to beat is framed in the game's copper, the beaten are not; a locked card shows
   // its padlock.
-  EXPECT_GT(Share(ladder, 258, 227, 458, 231, Orange), 0.3);
-  EXPECT_LT(Share(ladder, 258, 127, 458, 131, Orange), 0.05);
-  EXPECT_GT(Share(ladder, 485, 150, 530, 200, Grey), 0.2);
+  EXPECT_GT(ShareOf(ladder, 258, 227, 458, 231, Orange), 0.3);
+  EXPECT_LT(ShareOf(ladder, 258, 127, 458, 131, Orange), 0.05);
+  EXPECT_GT(ShareOf(ladder, 485, 150, 530, 200, Grey), 0.2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "support/DriveProgram.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,10 +21,7 @@ using cw::test_support::DriveRun;
 using cw::test_support::TempFolder;
 using json = nlohmann::json;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 std::string Shot(const fs::path& file) {
   return R"({"cmd":"screenshot","file":")" + file.string() + R"("})";

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "support/Legibility.h"
 #include "support/LoopbackServer.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -30,10 +30,7 @@ using nlohmann::json;
 constexpr int kWidth = 1280, kHeight = 800;
 constexpr double kRaceClock = 8;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 // The one setting a player has no control for: where the versus screen looks for an opponent.
 // Written into the saved game before the first launch, through the engine's own store, so that

@@ -10,6 +10,7 @@
 
 #include "support/DriveProgram.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -19,10 +20,7 @@ using cw::test_support::Drive;
 using cw::test_support::Join;
 using cw::test_support::TempFolder;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 // The garage in a window: three cars in the showroom, the parts shop, the upgrade menu, the
 // paint menu, the free view after a drag, and the race car that came out of it.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "support/DriveProgram.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 using cw::test_support::Drive;
 using cw::test_support::TempFolder;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 struct Size {
   int width, height;
@@ -51,24 +48,8 @@ bool Brick(cw::Color c) {
   return c.r > 0.45f && c.g < 0.3f && c.b < 0.3f;
 }
 
-// The share of a box's pixels that pass; a box reaching past the picture counts as a fault,
-// because then something is cut off.
 double Share(const fs::path& png, Box b, const Test& test) {
-  std::string why;
-  auto image = cw::testpng::DecodeFile(png, &why);
-  if (!image) {
-    ADD_FAILURE() << png << ": " << why;
-    return 0.0;
-  }
-  if (b.x0 < 0 || b.y0 < 0 || b.x1 > image->width || b.y1 > image->height) {
-    ADD_FAILURE() << png << ": the box " << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1
-                  << " is cut off";
-    return 0.0;
-  }
-  int pass = 0, all = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x, ++all) pass += test(image->At(x, y));
-  return all ? static_cast<double>(pass) / all : 0.0;
+  return cw::test_support::ShareOf(png, b.x0, b.y0, b.x1, b.y1, test);
 }
 
 std::vector<std::string> ShotScript(const fs::path& folder) {

@@ -9,6 +9,7 @@
 
 #include "support/DriveProgram.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 using cw::test_support::Drive;
 using cw::test_support::TempFolder;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 struct ScreenSize {
   int width, height;

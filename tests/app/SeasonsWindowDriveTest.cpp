@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "support/KeepShot.h"
 #include "support/LoopbackServer.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -22,10 +22,7 @@ using cw::test_support::Drive;
 using cw::test_support::LoopbackServer;
 using cw::test_support::TempFolder;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 // From the splash through the main menu's entries: the carousel flipped back to its last
 // season with the third track chosen, the locked season's app question, then the versus
@@ -65,22 +62,9 @@ std::vector<std::string> Script(const fs::path& shots, const std::string& url) {
        }});
 }
 
-// The share of light pixels (text) in a rectangle of a screenshot.
-double LightShare(const fs::path& png, int x0, int y0, int x1, int y1) {
-  std::string why;
-  auto image = cw::testpng::DecodeFile(png, &why);
-  if (!image) {
-    ADD_FAILURE() << png << ": " << why;
-    return 0.0;
-  }
-  int light = 0, all = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x, ++all) {
-      cw::Color c = image->At(x, y);
-      if (c.r + c.g + c.b > 2.0f) ++light;
-    }
-  }
-  return all ? static_cast<double>(light) / all : 0.0;
+// Light pixels: text.
+bool Light(cw::Color c) {
+  return c.r + c.g + c.b > 2.0f;
 }
 
 TEST(SeasonsWindowDrive, TheCarouselAndTheVersusCardShowFromTheMenu) {
@@ -106,9 +90,11 @@ TEST(SeasonsWindowDrive, TheCarouselAndTheVersusCardShowFromTheMenu) {
   cw::test_support::KeepShot(data.path() / "carousel.png");
   cw::test_support::KeepShot(data.path() / "versus.png");
   // The season's title and the versus names are drawn where the screens put them.
-  EXPECT_GT(LightShare(data.path() / "carousel.png", 130, 500, 590, 540), 0.02);
-  EXPECT_GT(LightShare(data.path() / "versus.png", 110, 490, 510, 540), 0.02);
-  EXPECT_GT(LightShare(data.path() / "versus.png", 770, 490, 1170, 540), 0.02);
+  EXPECT_GT(cw::test_support::ShareOf(data.path() / "carousel.png", 130, 500, 590, 540, Light),
+            0.02);
+  EXPECT_GT(cw::test_support::ShareOf(data.path() / "versus.png", 110, 490, 510, 540, Light), 0.02);
+  EXPECT_GT(cw::test_support::ShareOf(data.path() / "versus.png", 770, 490, 1170, 540, Light),
+            0.02);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 
 #include "support/DriveProgram.h"
 #include "support/PngReader.h"
+#include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,10 +20,7 @@ using cw::test_support::Drive;
 using cw::test_support::DriveRun;
 using cw::test_support::TempFolder;
 
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
+using cw::test_support::HaveDisplay;
 
 std::vector<std::string> BootScript(const fs::path& shots) {
   auto shot = [&](const char* name) {
@@ -47,22 +44,9 @@ std::vector<std::string> BootScript(const fs::path& shots) {
   };
 }
 
-// The share of copper-coloured pixels in a rectangle of a screenshot.
-double CopperShare(const fs::path& png, int x0, int y0, int x1, int y1) {
-  std::string why;
-  auto image = cw::testpng::DecodeFile(png, &why);
-  if (!image) {
-    ADD_FAILURE() << png << ": " << why;
-    return 0.0;
-  }
-  int copper = 0, all = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x, ++all) {
-      cw::Color c = image->At(x, y);
-      if (c.r > 0.3f && c.r > c.b + 0.15f) ++copper;
-    }
-  }
-  return all ? static_cast<double>(copper) / all : 0.0;
+// Copper, as the game's buttons and titles draw it.
+bool Copper(cw::Color c) {
+  return c.r > 0.3f && c.r > c.b + 0.15f;
 }
 
 TEST(WindowDrive, BootScenesShowOnScreenAndDecideAsHeadlessRunsDo) {
@@ -98,7 +82,8 @@ TEST(WindowDrive, BootScenesShowOnScreenAndDecideAsHeadlessRunsDo) {
                         {"menu.png", 340, 340, 940, 410, true},
                         {"loading.png", 592, 352, 688, 448, true}};
   for (const Area& a : areas) {
-    double share = CopperShare(windowed.path() / a.file, a.x0, a.y0, a.x1, a.y1);
+    double share =
+        cw::test_support::ShareOf(windowed.path() / a.file, a.x0, a.y0, a.x1, a.y1, Copper);
     if (a.copper) {
       EXPECT_GT(share, 0.05) << a.file << " " << a.x0 << "," << a.y0;
     } else {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/window/Window.h"
+#include "support/ShotPixels.h"
 
 namespace cw::test_support {
 
@@ -19,8 +19,8 @@ class WindowTest : public ::testing::Test {
   static constexpr int kWindowHeight = 400;
 
   void SetUp() override {
-    const char* d = std::getenv("DISPLAY");
-    if (!d || !*d) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
+    if (!cw::test_support::HaveDisplay())
+      GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
     RegisterEngineComponents();
     Engine::Options options;
     options.headless = false;
