@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowRace.h"
 #include "app/GameRegistry.h"
 #include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
@@ -33,44 +34,12 @@ double Median(std::vector<double> v) {
 // decoration object on and off. The four take turns in half-second blocks over the same stretch
 // of race; the counters are the median frames in milliseconds and what the decoration adds.
 void BM_RaceFrameDecorationHighVsLow(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY: run under xvfb-run");
-    return;
-  }
-  cw::RegisterGameComponents();
-  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
-  std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
-  cw::Prefs::Use(store.get());
-  cw::GameManager::GameType = cw::GameManager::kMission;
-  cw::AIDriver::autopilot = true;
-  cw::Engine::Options options;
-  options.headless = false;
-  cw::Engine engine(options);
-  cw::Random::InitState(7);
-  cw::WindowOptions w;
-  w.vsync = false;
-  w.audio = false;
-  std::unique_ptr<cw::Window> window = cw::Window::Open(w);
-  if (!window) {
-    state.SkipWithError("no window opened");
-    cw::Prefs::Use(nullptr);
-    return;
-  }
-  engine.SetPresent([&] { window->Present(engine); });
-  engine.SetSceneSource(&loader);
-  cw::PhysicsWorld::Install(engine);
-  std::string error;
-  if (!engine.LoadSceneNow("NewLevel", &error)) {
-    state.SkipWithError(error.c_str());
-    cw::Prefs::Use(nullptr);
-    return;
-  }
+  cw::bench::WindowRace race;
+  if (!race.Open(state, "NewLevel")) return;
+  cw::Engine& engine = race.engine();
+  cw::Window* window = &race.window();
   cw::GameObject* decoration = engine.FindPath("WetNightTrackDecor");
-  auto frame = [&] {
-    window->PumpEvents(engine);
-    engine.Frame(1.0 / 60.0);
-  };
+  auto frame = [&] { race.Frame(); };
   for (int i = 0; i < 120; ++i) frame();
 
   struct Way {
@@ -102,9 +71,6 @@ void BM_RaceFrameDecorationHighVsLow(benchmark::State& state) {
   state.counters["low_off_ms"] = lowOff;
   state.counters["high_decoration_ms"] = highOn - highOff;
   state.counters["low_decoration_ms"] = lowOn - lowOff;
-  cw::AIDriver::autopilot = false;
-  window.reset();
-  cw::Prefs::Use(nullptr);
 }
 
 BENCHMARK(BM_RaceFrameDecorationHighVsLow)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowRace.h"
 #include "app/GameRegistry.h"
 #include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
@@ -20,61 +21,23 @@
 
 namespace {
 
+using cw::bench::Percentile;
+
 constexpr int kBlocks = 20;          // each side, taking turns
 constexpr int kFramesPerBlock = 30;  // half a second of race
-
-double Percentile(std::vector<double> v, double share) {
-  std::sort(v.begin(), v.end());
-  std::size_t i = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
 // One frame of Track1 in the window (pump, frame, draw, swap) under the autopilot, with the
 // radar and the minimap and without them. The two take turns in blocks of half a second over
 // the same stretch of race, so both see alike views; the counters are the medians and 99th
 // percentiles in milliseconds and their ratios.
 void BM_RaceFrameWithRadarAndMiniMap(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY: run under xvfb-run");
-    return;
-  }
-  cw::RegisterGameComponents();
-  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
-  std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
-  cw::Prefs::Use(store.get());
-  cw::GameManager::GameType = cw::GameManager::kMission;
-  cw::AIDriver::autopilot = true;
-  cw::Engine::Options options;
-  options.headless = false;
-  cw::Engine engine(options);
-  cw::Random::InitState(7);
-  cw::WindowOptions w;
-  w.vsync = false;
-  w.audio = false;
-  w.quality = 1;
-  std::unique_ptr<cw::Window> window = cw::Window::Open(w);
-  if (!window) {
-    state.SkipWithError("no window opened");
-    cw::Prefs::Use(nullptr);
-    return;
-  }
-  engine.SetPresent([&] { window->Present(engine); });
-  engine.SetSceneSource(&loader);
-  cw::PhysicsWorld::Install(engine);
-  std::string error;
-  if (!engine.LoadSceneNow("Track1", &error)) {
-    state.SkipWithError(error.c_str());
-    cw::Prefs::Use(nullptr);
-    return;
-  }
+  cw::bench::WindowRace race;
+  if (!race.Open(state, "Track1")) return;
+  cw::Engine& engine = race.engine();
   std::vector<cw::GameObject*> hud = {engine.FindPath("Canvas/TopBar/Radar"),
                                       engine.FindPath("Canvas/TopBar/MiniMap"),
                                       engine.FindPath("MiniMap Camera")};
-  auto frame = [&] {
-    window->PumpEvents(engine);
-    engine.Frame(1.0 / 60.0);
-  };
+  auto frame = [&] { race.Frame(); };
   for (int i = 0; i < 120; ++i) frame();  // the cars under way, every picture made
 
   std::vector<double> with, without;
@@ -100,9 +63,6 @@ void BM_RaceFrameWithRadarAndMiniMap(benchmark::State& state) {
   state.counters["without_p99_ms"] = p0;
   state.counters["median_ratio"] = m1 / m0;
   state.counters["p99_ratio"] = p1 / p0;
-  cw::AIDriver::autopilot = false;
-  window.reset();
-  cw::Prefs::Use(nullptr);
 }
 
 BENCHMARK(BM_RaceFrameWithRadarAndMiniMap)->Iterations(1)->Unit(benchmark::kMillisecond);

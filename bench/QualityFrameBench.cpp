@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowRace.h"
 #include "app/GameRegistry.h"
 #include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
@@ -21,60 +22,22 @@
 
 namespace {
 
+using cw::bench::Percentile;
+
 constexpr int kRounds = 10;          // each quality, taking turns
 constexpr int kFramesPerBlock = 30;  // half a second of a scene
 const std::array<const char*, 3> kQualities = {"High", "Medium", "Low"};
-
-double Percentile(std::vector<double> v, double share) {
-  std::sort(v.begin(), v.end());
-  std::size_t i = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
 // One frame in the window (pump, frame, draw, swap) of a scene at each of the settings screen's
 // qualities, chosen as the screen chooses them. The three take turns in blocks of half a second
 // over the same stretch, so all see alike views; the counters are each quality's median and 99th
 // percentile in milliseconds, and Low's share of High.
 void QualityFrames(benchmark::State& state, const char* scene) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY: run under xvfb-run");
-    return;
-  }
-  cw::RegisterGameComponents();
-  cw::SceneLoader loader({CW_BUILTIN_ASSETS});
-  std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
-  cw::Prefs::Use(store.get());
+  cw::bench::WindowRace race;
   cw::Prefs::SetString("PlayerName", "Bench");
   cw::Prefs::SetString("InstructionShown", "Done");
-  cw::GameManager::GameType = cw::GameManager::kMission;
-  cw::AIDriver::autopilot = true;
-  cw::Engine::Options options;
-  options.headless = false;
-  cw::Engine engine(options);
-  cw::Random::InitState(7);
-  cw::WindowOptions w;
-  w.vsync = false;
-  w.audio = false;
-  std::unique_ptr<cw::Window> window = cw::Window::Open(w);
-  if (!window) {
-    state.SkipWithError("no window opened");
-    cw::Prefs::Use(nullptr);
-    return;
-  }
-  engine.SetPresent([&] { window->Present(engine); });
-  engine.SetSceneSource(&loader);
-  cw::PhysicsWorld::Install(engine);
-  std::string error;
-  if (!engine.LoadSceneNow(scene, &error)) {
-    state.SkipWithError(error.c_str());
-    cw::Prefs::Use(nullptr);
-    return;
-  }
-  auto frame = [&] {
-    window->PumpEvents(engine);
-    engine.Frame(1.0 / 60.0);
-  };
+  if (!race.Open(state, scene)) return;
+  auto frame = [&] { race.Frame(); };
   for (int i = 0; i < 240; ++i) frame();  // past the start, every picture made
 
   std::array<std::vector<double>, 3> times;
@@ -98,9 +61,6 @@ void QualityFrames(benchmark::State& state, const char* scene) {
   }
   state.counters["low_to_high_median"] = Percentile(times[2], 0.5) / Percentile(times[0], 0.5);
   state.counters["low_to_high_p99"] = Percentile(times[2], 0.99) / Percentile(times[0], 0.99);
-  cw::AIDriver::autopilot = false;
-  window.reset();
-  cw::Prefs::Use(nullptr);
 }
 
 void BM_QualityMenuFrame(benchmark::State& state) {
