@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzScratch.h"
 #include "platform/InstalledApps.h"
 
 namespace {
@@ -34,13 +35,7 @@ std::string_view Line(std::string_view* input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::error_code ec;
-  gFolder = (fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-            ("cw-desktop-fuzz-" + std::to_string(getpid()));
-  std::atexit([] {
-    std::error_code error;
-    fs::remove_all(gFolder, error);
-  });
+  gFolder = cw::fuzz::ProcessScratchFolder("desktop");
   const fs::path applications = gFolder / ".local" / "share" / "applications";
   fs::create_directories(applications);
   for (const char* file : {"Known.desktop", "Known", "Known.txt"})

@@ -3,7 +3,6 @@
 // files, each after the first behind a line "----": prefabs/Fuzzed.json, then Fuzzed1 to
 // Fuzzed3, so that the fuzzer reaches prefabs inside prefabs, overrides of their fields and
 // cycles between files. Any fault must come back as an error, never a crash.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzScratch.h"
 #include "app/GameRegistry.h"
 #include "platform/EngineComponents.h"
 #include "platform/GameObject.h"
@@ -28,12 +28,6 @@ constexpr int kFiles = 4;
 constexpr std::string_view kSeparator = "\n----\n";
 
 fs::path gFolder;
-
-// Memory-backed when the system has it, so the files cost no disk writes.
-fs::path ScratchFolder() {
-  std::error_code ec;
-  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
 
 std::string FileName(int i) {
   return "Fuzzed" + (i == 0 ? std::string() : std::to_string(i)) + ".json";
@@ -60,11 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);
   cw::RegisterEngineComponents();
   cw::RegisterGameComponents();
-  gFolder = ScratchFolder() / ("cw-prefab-fuzz-" + std::to_string(getpid()));
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(gFolder, ec);
-  });
+  gFolder = cw::fuzz::ProcessScratchFolder("prefab");
   fs::create_directories(gFolder / "prefabs");
   return 0;
 }

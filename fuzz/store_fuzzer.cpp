@@ -6,7 +6,6 @@
 // first character giving its SQLite type (i integer, f real, s text, b blob, anything else
 // null), so that the fuzzer reaches the reading of stored values and not only the file format.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzScratch.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 
@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kHeader{"SQLite format 3\0", 16};
 
 fs::path gFolder;
-
-// Memory-backed when the system has it: the store syncs its file at every commit, and the
-// disk would otherwise set the pace.
-fs::path ScratchFolder() {
-  std::error_code ec;
-  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
 
 void BindValue(sqlite3_stmt* insert, std::string_view value) {
   std::string rest(value.empty() ? std::string_view() : value.substr(1));
@@ -105,11 +98,7 @@ void Exercise(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);
-  gFolder = ScratchFolder() / ("cw-store-fuzz-" + std::to_string(getpid()));
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(gFolder, ec);
-  });
+  gFolder = cw::fuzz::ProcessScratchFolder("store");
   return 0;
 }
 

@@ -5,7 +5,6 @@
 // The store reads the log's header and frames itself before SQLite may apply it, falls back
 // to the good copy and sets aside what it cannot use; then every key is read, one is written
 // and the store is opened again. Any fault must come back as a warning, never a crash.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzScratch.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreConnection.h"
@@ -29,13 +29,6 @@ constexpr std::string_view kWalMark = "\n--wal--\n";
 constexpr std::string_view kGoodMark = "\n--good--\n";
 
 fs::path gFolder;
-
-// Memory-backed when the system has it: the store syncs its file at every commit, and the
-// disk would otherwise set the pace.
-fs::path ScratchFolder() {
-  std::error_code ec;
-  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
 
 // Cuts `input` at `mark`: what follows the mark goes to `rest`, and whether there was one.
 bool Cut(std::string_view* input, std::string_view mark, std::string_view* rest) {
@@ -66,11 +59,7 @@ void Exercise(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);
-  gFolder = ScratchFolder() / ("cw-storefiles-fuzz-" + std::to_string(getpid()));
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(gFolder, ec);
-  });
+  gFolder = cw::fuzz::ProcessScratchFolder("storefiles");
   return 0;
 }
 

@@ -3,7 +3,6 @@
 // its TrackBuilder pointed at the input, the game's prefabs for the rows, checkpoints and
 // pickups, one frame run. The bounds keep each input to a fraction of a second; tracks past
 // them are the reader's to refuse, and are only parsed here.
-#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "app/GameRegistry.h"
 #include "packages/track/TrackData.h"
 #include "platform/Engine.h"
@@ -68,13 +68,6 @@ bool Buildable(const cw::TrackData& t) {
 
 fs::path gFolder;
 
-// Memory-backed when the system has it: the store syncs its file at every commit, and the
-// disk would otherwise set the pace.
-fs::path ScratchFolder() {
-  std::error_code ec;
-  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -88,11 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);
   cw::RegisterEngineComponents();
   cw::RegisterGameComponents();
-  gFolder = ScratchFolder() / ("cw-track-fuzz-" + std::to_string(getpid()));
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(gFolder, ec);
-  });
+  gFolder = cw::fuzz::ProcessScratchFolder("track");
   fs::create_directories(gFolder / "scenes");
   fs::create_directories(gFolder / "tracks");
   // The fixtures' race scene, its builder pointed at the fuzzed track.
