@@ -389,8 +389,11 @@ VIEWS = {"CamToCustom": ((-4.0, 2.4, 3.8), (-0.7, -0.1, -0.3)),
 def camera_rig():
     def key(t, view):
         return {"time": t, "position": [num(v) for v in view[0]], "rotation": look_at(*view)}
+    # The customisation menu is flown to from home; each close-up is opened from that menu, so
+    # its clip starts where the menu's view ends and the back button's rewind lands there again.
     clips = [{"name": n, "length": 0.8, "wrapMode": "ClampForever",
-              "keys": [key(0, HOME), key(0.8, v)]} for n, v in VIEWS.items()]
+              "keys": [key(0, HOME if n == "CamToCustom" else VIEWS["CamToCustom"]), key(0.8, v)]}
+             for n, v in VIEWS.items()]
     cam = obj("Main Camera", HOME[0], look_at(*HOME), [
         {"type": "Camera", "clearColor": [0.07, 0.08, 0.11, 1]}, {"type": "AudioListener"},
         {"type": "Animation", "clips": clips, "playAutomatically": False}])
@@ -410,7 +413,7 @@ def family_buy_panels(i, car, word, field, buy_type, index_field, price_field, p
     out = []
     for n, (name, price) in enumerate(parts):
         path = "%s/%sBuy%d" % (spec, word, n)
-        out.append(obj("%sBuy%d" % (word, n), active=False, components=[panel([900, 430, 356, 150])],
+        out.append(obj("%sBuy%d" % (word, n), active=False, components=[panel([900, 430, 356, 150])] + buy_clip(),
                        children=[
             obj("Text", components=[label("%s: %d credits" % (name, price), [916, 442, 324, 40], 24)]),
             button_obj("Buy", "Buy", [916, 500, 150, 56],
@@ -441,12 +444,16 @@ def upgrade_menu(i, car):
                                     "Pricelabel": {"ref": row + "/Buy/Price", "component": "Label"},
                                     field: {"ref": row + "/Rating", "component": "Label"},
                                     "myButton": {"ref": row + "/Buy", "component": "Button"},
-                                    "BuySound": {"asset": "audio/purchase"}},
+                                    "BuySound": {"asset": "audio/purchase"},
+                                    "DenySound": {"asset": "audio/beep"},
+                                    "Prompt": {"ref": up + "/Short"}},
                                    {"type": "AudioSource"}],
                 children=[obj("Price", components=[label("750", [680, y, 180, 56], 26, DARK)])])]))
     return obj("Upgrades", active=False, components=[panel([240, 150, 640, 400])], children=[
         obj("Heading", components=[label("Upgrades: " + car["name"], [260, 168, 600, 56], 34)]),
-        obj("Hint", components=[label("Three upgrades each; the price rises by 200.", [260, 440, 600, 30], 20, DIM)])]
+        obj("Hint", components=[label("Three upgrades each; the price rises by 200.", [260, 440, 600, 30], 20, DIM)]),
+        # What a tap on an upgrade the wallet cannot pay for says; its button writes the text.
+        obj("Short", active=False, components=[label("", [260, 486, 410, 48], 22, [1, 0.55, 0.45, 1], "left")])]
         + rows + [button_obj("Back", "Done", [680, 486, 180, 48],
                              [{"type": "UpgradeBack", "UpgradeMenu": {"ref": up},
                                "MainBottom": {"ref": "Canvas/BottomBar"},
@@ -456,25 +463,23 @@ def upgrade_menu(i, car):
 def spec_panel(i, car):
     spec = "Canvas/Specs/Specs%d" % i
     show = "Showroom/Upright/" + car["name"] + "/"
-    price = "Free" if car["price"] == 0 else "%d credits" % car["price"]
     comp = {"type": "CarLockedNew", "CarName": car["name"], "CarPrice": car["price"],
             "myCarIndex": i, "BuyMenu": {"ref": spec + "/BuyMenu"},
-            "myToggle": {"ref": "Canvas/BottomBar/Cars/Car%d" % i, "component": "Toggle"},
+            "myToggle": {"ref": "Canvas/Cars/Car%d" % i, "component": "Toggle"},
             "UpgradeMenu": {"ref": spec + "/Upgrades"}, "Prompt": {"ref": spec + "/Prompt"},
             "Body": {"asset": paint(car["color"])}, "Colors": palette(car),
             "Paintwork": [{"ref": show + n, "component": "MeshRenderer"} for n in ("Body", "Hood")]
             + paintwork(show)}
+    # The price belongs to the offer: it comes and goes with the buy panel, so an owned car's
+    # card shows none.
     children = [
         obj("Name", components=[label(car["name"], [916, 104, 324, 52], 38, COPPER)]),
-        obj("Price", components=[label(price, [916, 158, 324, 36], 26)]),
-        obj("Stats", components=[label(stats(car), [916, 200, 324, 110], 22, DIM, "topLeft")]),
-        obj("BuyMenu", active=False, components=[
-            {"type": "Animation", "playAutomatically": False, "clips": [
-                {"name": "BuyMenu", "length": 0.3, "keys": [{"time": 0, "position": [0, -40, 0]},
-                                                            {"time": 0.3, "position": [0, 0, 0]}]}]}],
-            children=[button_obj("Buy", "Buy for %d" % car["price"], [916, 320, 324, 60],
-                                 [{"type": "OnClickMsg", "ReceiverGO": {"ref": spec}, "msg": "BuyOrSelect"}],
-                                 size=28)]),
+        obj("Stats", components=[label(stats(car), [916, 160, 324, 110], 22, DIM, "topLeft")]),
+        obj("BuyMenu", active=False, components=buy_clip(), children=[
+            obj("Price", components=[label("%d credits" % car["price"], [916, 276, 324, 36], 26)]),
+            button_obj("Buy", "Buy for %d" % car["price"], [916, 320, 324, 60],
+                       [{"type": "OnClickMsg", "ReceiverGO": {"ref": spec}, "msg": "BuyOrSelect"}],
+                       size=28)]),
     ]
     for word, field, buy, idx, pf, parts in (("Kit", "KitBuyMenu", "BuyKit", "KitIndex", "KitPrice", KITS),
                                              ("Rim", "RimsBuyMenu", "BuyRim", "RimIndex", "RimPrice", RIMS),
@@ -496,19 +501,56 @@ def spec_panel(i, car):
     return obj("Specs%d" % i, active=False, components=[panel([900, 92, 356, 320]), comp], children=children)
 
 
-def part_row(y, title, parts, kind, index_field, clip, extra=None):
-    row = [obj("Title", components=[label(title, [20, y, 150, 44], 24, align="left")])]
-    for n, (name, price) in enumerate(parts):
-        text = "%s  %s" % (name, "free" if price == 0 else str(price))
-        c = {"type": kind, index_field: n, "mySpecs": refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])}
-        if extra:
-            c.update(extra)
-        row.append(button_obj("Part%d" % n, text, [180 + n * 232, y, 222, 44],
-                              [c, {"type": "CamAnim", "Anim": clip}], color="0.95,0.80,0.45,1", size=22))
-    return row
+def buy_clip():
+    """The clip "BuyMenu" that brings a buy panel in from below, and the slide that moves the
+    panel's widgets with it; played backwards it takes the panel out again."""
+    return [{"type": "Animation", "playAutomatically": False, "clips": [
+        {"name": "BuyMenu", "length": 0.3, "keys": [{"time": 0, "position": [0, 60, 0]},
+                                                    {"time": 0.3, "position": [0, 0, 0]}]}]},
+            {"type": "PanelSlide", "Clip": "BuyMenu"}]
 
 
-def bottom_bar():
+def specs_refs():
+    return refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])
+
+
+def nav(name, text, rect, other, next_obj, flag, clip=None):
+    """A garage menu button: leaves `other` for `next_obj` and tells the back button which
+    panel is open; `clip` flies the camera to the panel's view."""
+    extra = [{"type": "OnClickCars", "OtherObj": {"ref": other}, "NextObj": {"ref": next_obj},
+              "ExitButton": {"ref": "Canvas/Exit"}, "BackButton": {"ref": "Canvas/Back"}, flag: True}]
+    if clip:
+        extra.append({"type": "CamAnim", "Anim": clip})
+    return button_obj(name, text, rect, extra)
+
+
+def bar(name, children, width=1080, active=False):
+    return obj(name, active=active, components=[panel([0, 664, width, 136], "0.06,0.08,0.13,0.9", 0)],
+               children=children)
+
+
+def main_bar():
+    """The garage's main panel: always on the car raced (the stored selection), so what is
+    customised or upgraded here is an owned car."""
+    return bar("BottomBar", [
+        obj("Driving", components=[label("Your car", [16, 680, 150, 40], 22, DIM, "left")]),
+        obj("CarName", components=[
+            label("", [170, 680, 400, 40], 26, COPPER, "left"),
+            {"type": "GetCarName", "isPlayer": True, "CarNames": [c["name"] for c in CARS],
+             "CarLabel": {"ref": "Canvas/BottomBar/CarName", "component": "Label"}}]),
+        nav("Cars", "Cars", [16, 732, 230, 52], "Canvas/BottomBar", "Canvas/Cars", "isCars"),
+        nav("Custom", "Customise", [262, 732, 230, 52], "Canvas/BottomBar", "Canvas/Custom",
+            "isCustom", "CamToCustom"),
+        button_obj("Upgrades", "Upgrades", [508, 732, 230, 52], [
+            {"type": "showUpgrades", "MainBottom": {"ref": "Canvas/BottomBar"}, "mySpecs": specs_refs(),
+             "ExitButton": {"ref": "Canvas/Exit"}}]),
+        button_obj("View", "Free view", [754, 732, 230, 52], [
+            {"type": "ShowCarView", "BottomBar": {"ref": "Canvas/BottomBar"}, "ExitButton": {"ref": "Canvas/Exit"},
+             "BackButton": {"ref": "Canvas/ViewBack"}, "Specs": {"ref": "Canvas/Specs"}, "TopBar": {"ref": "Canvas/TopBar"}}]),
+    ], width=1280, active=True)
+
+
+def car_list():
     cars = []
     for i, car in enumerate(CARS):
         rect = [16 + i * 156, 676, 148, 44]
@@ -518,52 +560,74 @@ def bottom_bar():
             {"type": "Button", "rect": rect},
             label(car["name"], [rect[0] + 44, rect[1], rect[2] - 44, rect[3]], 15, TEXT, "left"),
             {"type": "SelectCar", "myIndex": i, "carManager": {"ref": "Garage", "component": "CarManager"}}]))
-    specs = refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])
-    nav = [
+    return bar("Cars", cars + [
         button_obj("Previous", "<", [16, 732, 110, 52], [{"type": "OnClickMsg", "ReceiverGO": {"ref": "Garage"}, "msg": "Back"}], size=30),
         button_obj("Next", ">", [136, 732, 110, 52], [{"type": "OnClickMsg", "ReceiverGO": {"ref": "Garage"}, "msg": "fwd"}], size=30),
-        button_obj("Parts", "Parts shop", [290, 732, 220, 52], [
-            {"type": "OnClickCars", "OtherObj": {"ref": "Canvas/BottomBar"}, "NextObj": {"ref": "Canvas/Parts"},
-             "ExitButton": {"ref": "Canvas/Exit"}, "BackButton": {"ref": "Canvas/Back"}, "isCustom": True},
-            {"type": "CamAnim", "Anim": "CamToCustom"}]),
-        button_obj("Paint", "Paint", [530, 732, 220, 52], [
-            {"type": "OnClickCars", "OtherObj": {"ref": "Canvas/BottomBar"}, "NextObj": {"ref": "Canvas/Paint"},
-             "ExitButton": {"ref": "Canvas/Exit"}, "BackButton": {"ref": "Canvas/Back"}, "isPaint": True}]),
-        button_obj("Upgrades", "Upgrades", [770, 732, 220, 52], [
-            {"type": "showUpgrades", "MainBottom": {"ref": "Canvas/BottomBar"}, "mySpecs": specs,
-             "ExitButton": {"ref": "Canvas/Exit"}}]),
-        button_obj("View", "Free view", [1010, 732, 250, 52], [
-            {"type": "ShowCarView", "BottomBar": {"ref": "Canvas/BottomBar"}, "ExitButton": {"ref": "Canvas/Exit"},
-             "BackButton": {"ref": "Canvas/ViewBack"}, "Specs": {"ref": "Canvas/Specs"}, "TopBar": {"ref": "Canvas/TopBar"}}]),
-    ]
-    return obj("BottomBar", components=[panel([0, 664, 1280, 136], "0.06,0.08,0.13,0.9", 0)],
-               children=[obj("Cars", children=cars)] + nav)
+        obj("Hint", components=[label("Back returns to the car you race.", [270, 738, 600, 40], 22, DIM, "left")]),
+    ], width=1280)
 
 
-def parts_menu():
-    return obj("Parts", active=False, components=[panel([0, 560, 1000, 240], "0.06,0.08,0.13,0.9", 0)], children=[
-        obj("Kits", children=part_row(572, "Body kits", KITS, "ShowKit", "KitIndex", "CamToKits")),
-        obj("Rims", children=part_row(628, "Rims", RIMS, "ShowRim", "RimIndex", "CamToRims")),
-        obj("Tires", children=part_row(684, "Tires", TIRES, "ShowTires", "TireIndex", "CamToRims")),
-        obj("Spoilers", children=part_row(740, "Spoilers", SPOILERS, "ShowRim", "RimIndex", "CamToSpoiler",
-                                          {"isSpoiler": True}))])
+# The part panels of the customisation menu: (panel, button text, condition flag, camera clip,
+# browse button, index field, parts, extra fields).
+FAMILY_MENUS = [("Kits", "Body kits", "isKits", "CamToKits", "ShowKit", "KitIndex", KITS, None),
+                ("Rims", "Rims", "isRims", "CamToRims", "ShowRim", "RimIndex", RIMS, None),
+                ("Tires", "Tires", "isTires", "CamToRims", "ShowTires", "TireIndex", TIRES, None),
+                ("Spoilers", "Spoilers", "isSpoiler", "CamToSpoiler", "ShowRim", "RimIndex", SPOILERS,
+                 {"isSpoiler": True})]
+
+
+def custom_menu():
+    buttons = [nav(name, text, [16 + k * 200, 732, 190, 52], "Canvas/Custom", "Canvas/" + name, flag, clip)
+               for k, (name, text, flag, clip, _, _, _, _) in enumerate(FAMILY_MENUS)]
+    buttons.append(nav("Paint", "Paint", [816, 732, 190, 52], "Canvas/Custom", "Canvas/Paint", "isPaint"))
+    return bar("Custom", [obj("Title", components=[label("Customise", [16, 676, 300, 44], 28, COPPER, "left")])]
+               + buttons)
+
+
+def part_menu(name, title, kind, index_field, parts, extra=None):
+    row = [obj("Title", components=[label(title, [16, 676, 300, 44], 28, COPPER, "left")])]
+    for n, (part, price) in enumerate(parts):
+        text = "%s  %s" % (part, "free" if price == 0 else str(price))
+        c = {"type": kind, index_field: n, "mySpecs": specs_refs()}
+        if extra:
+            c.update(extra)
+        row.append(button_obj("Part%d" % n, text, [16 + n * 262, 732, 250, 52], [c],
+                              color="0.95,0.80,0.45,1", size=22))
+    return bar(name, row)
 
 
 def paint_menu():
-    specs = refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])
     swatches = []
-    names = [("Stock", (0.5, 0.5, 0.55))] + PALETTE
+    names = [("Stock", CARS[0]["color"])] + PALETTE
     for k, (name, c) in enumerate(names):
-        rect = [20 + k * 128, 690, 116, 64]
+        rect = [20 + k * 128, 684, 116, 64]
+        path = "Canvas/Paint/Swatch%d" % k
+        # The swatch takes its colour from the palette of the car on show when the menu opens;
+        # its frame shows while that colour is the car's paint.
         swatches.append(obj("Swatch%d" % k, components=[
-            image("texture/panel?color=%s&radius=12&size=64" % col(c, 1), rect),
+            image("texture/panel?color=1,1,1,1&radius=12&size=64", rect, list(c) + [1]),
             {"type": "Toggle", "rect": rect, "group": 2},
             {"type": "Button", "rect": rect},
-            label(name, [rect[0], rect[1] + 66, rect[2], 26], 18),
-            {"type": "SelectColor", "myColorIndex": k, "mySpecs": specs,
-             "myToggle": {"ref": "Canvas/Paint/Swatch%d" % k, "component": "Toggle"}}]))
-    return obj("Paint", active=False, components=[panel([0, 664, 1080, 136], "0.06,0.08,0.13,0.9", 0)],
-               children=swatches)
+            label(name, [rect[0], rect[1] + 68, rect[2], 26], 18),
+            {"type": "SelectColor", "myColorIndex": k, "mySpecs": specs_refs(),
+             "myToggle": {"ref": path, "component": "Toggle"},
+             "Swatch": {"ref": path, "component": "Image"}, "Mark": {"ref": path + "/Mark"}}],
+            children=[obj("Mark", active=False, components=[
+                image("texture/panel?color=0,0,0,0&radius=14&border=5&borderColor=white&size=64",
+                      [rect[0] - 5, rect[1] - 5, rect[2] + 10, rect[3] + 10])])]))
+    return bar("Paint", swatches)
+
+
+def back_button():
+    panels = {"Cars": "Canvas/Cars", "ColorsGO": "Canvas/Paint", "CustomGO": "Canvas/Custom",
+              "KitsGO": "Canvas/Kits", "RimsGo": "Canvas/Rims", "TiresGo": "Canvas/Tires",
+              "SpoilerGO": "Canvas/Spoilers", "ExitButton": "Canvas/Exit", "OtherObj": "Canvas/BottomBar"}
+    c = {"type": "BackButton"}
+    for field, path in panels.items():
+        c[field] = {"ref": path}
+    c["CarInUse"] = refs("Showroom/Upright/", [car["name"] for car in CARS])
+    c["CarSpecs"] = specs_refs()
+    return button_obj("Back", "Back", [1100, 740, 160, 52], [c], active=False)
 
 
 # The disc under the cars turns slowly on its own. The cars stay still with it: their turn
@@ -580,7 +644,7 @@ def turntable():
 
 
 def garage_scene():
-    specs = refs("Canvas/Specs/", ["Specs%d" % i for i in range(len(CARS))])
+    specs = specs_refs()
     canvas = obj("Canvas", children=[
         obj("TopBar", components=[panel([0, 0, 1280, 80], "0.06,0.08,0.13,0.95", 0)], children=[
             obj("Title", components=[label("Garage", [210, 12, 300, 56], 40, COPPER, "left")]),
@@ -589,19 +653,20 @@ def garage_scene():
             obj("CoinIcon", components=[image("texture/icon/coin?color=copper", [990, 20, 40, 40])]),
             obj("Money", components=[label("0", [1038, 16, 220, 48], 30, TEXT, "left")])]),
         button_obj("Exit", "Menu", [24, 14, 160, 52], [{"type": "LoadViaLoading", "LevelName": "NewMenu"}]),
-        bottom_bar(), parts_menu(), paint_menu(),
-        obj("Specs", children=[spec_panel(i, car) for i, car in enumerate(CARS)]),
-        button_obj("Back", "Back", [1100, 740, 160, 52], [
-            {"type": "GarageBackButton", "mySpecs": specs, "Menus": refs("Canvas/", ["Parts", "Paint"]),
-             "MainMenu": {"ref": "Canvas/BottomBar"}, "ExitButton": {"ref": "Canvas/Exit"}}], active=False),
-        obj("ViewBack", active=False, children=[
-            obj("Hint", components=[label("Drag to turn the car", [440, 20, 400, 44], 26, TEXT)]),
-            button_obj("Done", "Done", [24, 730, 200, 56], [
-                {"type": "BackFromView", "CamPos": {"ref": "CamPos"}, "CamParent": {"ref": "CamRig"},
-                 "BottomBar": {"ref": "Canvas/BottomBar"}, "ExitButton": {"ref": "Canvas/Exit"},
-                 "BackButton": {"ref": "Canvas/ViewBack"}, "Specs": {"ref": "Canvas/Specs"},
-                 "TopBar": {"ref": "Canvas/TopBar"}}])]),
-    ])
+        main_bar(), car_list(), custom_menu()]
+        + [part_menu(name, title, kind, field, parts, extra)
+           for name, title, _, _, kind, field, parts, extra in FAMILY_MENUS]
+        + [paint_menu(),
+           obj("Specs", children=[spec_panel(i, car) for i, car in enumerate(CARS)]),
+           back_button(),
+           obj("ViewBack", active=False, children=[
+               obj("Hint", components=[label("Drag to turn the car", [440, 20, 400, 44], 26, TEXT)]),
+               button_obj("Done", "Done", [24, 730, 200, 56], [
+                   {"type": "BackFromView", "CamPos": {"ref": "CamPos"}, "CamParent": {"ref": "CamRig"},
+                    "BottomBar": {"ref": "Canvas/BottomBar"}, "ExitButton": {"ref": "Canvas/Exit"},
+                    "BackButton": {"ref": "Canvas/ViewBack"}, "Specs": {"ref": "Canvas/Specs"},
+                    "TopBar": {"ref": "Canvas/TopBar"}}])]),
+           ])
     show = [showroom_model(car) for car in CARS]
     objects = [
         camera_rig(),
@@ -626,8 +691,9 @@ def garage_scene():
         obj("Garage", components=[{"type": "CarManager",
                                    "CarInUse": refs("Showroom/Upright/", [c["name"] for c in CARS]),
                                    "CarSpecs": specs}]),
-        obj("Music", components=[{"type": "AudioSource", "clip": {"asset": "audio/menu-music"},
-                                  "loop": True, "playOnAwake": True, "volume": 0.4}]),
+        # The menu music comes with the launch and carries on here; opened on its own, the
+        # garage brings the one music object, which stands down when another is already playing.
+        {"prefab": "MusicManager"},
     ]
     return {"objects": objects}
 

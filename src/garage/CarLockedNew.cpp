@@ -3,12 +3,12 @@
 #include <string>
 
 #include "garage/LaunchCar.h"
+#include "garage/PanelSlide.h"
 #include "garage/Showcase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
-#include "platform/components/Animation.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
@@ -23,7 +23,6 @@ namespace cw {
 namespace {
 
 constexpr const char* kAlwaysOwned = "SpeedBolt";
-constexpr const char* kBuyClip = "BuyMenu";
 constexpr CarLockedNew::Family kFamilies[] = {CarLockedNew::Family::Kit, CarLockedNew::Family::Rim,
                                               CarLockedNew::Family::Tire,
                                               CarLockedNew::Family::Spoiler};
@@ -143,7 +142,7 @@ void CarLockedNew::SeedPartKeys(Family family) {
 
 void CarLockedNew::OnEnable() {
   if (locked) {
-    if (BuyMenu) BuyMenu->SetActive(true);
+    OpenBuyPanel(BuyMenu);
     return;
   }
   Select();
@@ -207,6 +206,7 @@ void CarLockedNew::EvaluateMods() {
 }
 
 void CarLockedNew::ShowUpgradeMenu() {
+  if (RefusedNotOwned("upgrade")) return;
   if (UpgradeMenu)
     UpgradeMenu->SetActive(true);
   else
@@ -233,7 +233,15 @@ void CarLockedNew::BuyOrSelect() {
   Select();
 }
 
+bool CarLockedNew::RefusedNotOwned(const std::string& what) const {
+  if (!locked) return false;
+  Log::Info("CarLockedNew " + CarName + ": the car is not owned; no " + what + " for it");
+  return true;
+}
+
 void CarLockedNew::Browse(Family family, int index) {
+  // Parts are fitted to a car the player has; a car only looked at takes none.
+  if (RefusedNotOwned(ProgressKeys::FamilyWord(family))) return;
   std::vector<GameObject*>& models = Models(family);
   std::vector<GameObject*>& panels = BuyPanels(family);
   if (!showcase::InRange(index, models.size())) {
@@ -248,13 +256,14 @@ void CarLockedNew::Browse(Family family, int index) {
   std::string key = ProgressKeys::Part(CarName, family, index);
   if (!Prefs::HasKey(key)) Prefs::SetString(key, ProgressKeys::Locked);
   if (Prefs::GetString(key) == ProgressKeys::Locked) {
-    if (showcase::InRange(index, panels.size()) && panels[index]) panels[index]->SetActive(true);
+    if (showcase::InRange(index, panels.size())) OpenBuyPanel(panels[index]);
     return;
   }
   Prefs::SetInt(ProgressKeys::SelectedPart(CarName, family), index);
 }
 
 void CarLockedNew::BuyPart(Family family, int index, int price) {
+  if (RefusedNotOwned(ProgressKeys::FamilyWord(family))) return;
   if (!showcase::InRange(index, Models(family).size())) {
     Log::Error("CarLockedNew " + CarName + ": no " + ProgressKeys::FamilyWord(family) + " " +
                std::to_string(index) + " to buy");
@@ -297,18 +306,22 @@ void CarLockedNew::RefreshWallet() {
     ReportMissing(*this, "creditManager to refresh the wallet");
 }
 
-// The panel runs its clip back to where it came from; widgets do not follow their object's
-// transform, so it is also put away, or a bought car would still show its buy button.
+// A buy panel comes in and leaves by its clip when it carries one; a plain panel just shows
+// and goes.
+void CarLockedNew::OpenBuyPanel(GameObject* panel) {
+  if (!panel) return;
+  if (auto* slide = panel->GetComponent<PanelSlide>())
+    slide->Open();
+  else
+    panel->SetActive(true);
+}
+
 void CarLockedNew::CloseBuyPanel(GameObject* panel) {
   if (!panel) return;
-  if (auto* animation = panel->GetComponent<Animation>()) {
-    if (AnimationState* state = animation->State(kBuyClip)) {
-      state->SetNormalizedTime(1.0f);
-      state->speed = -1.0f;
-      animation->Play(kBuyClip);
-    }
-  }
-  panel->SetActive(false);
+  if (auto* slide = panel->GetComponent<PanelSlide>())
+    slide->Leave();
+  else
+    panel->SetActive(false);
 }
 
 // ---------------------------------------------------------------- paint

@@ -90,7 +90,10 @@ class CarLockedNew : public Component {
   // Shows the prompt telling how far the balance falls short of `price`.
   void ShowShortfall(std::int64_t balance, std::int32_t price);
   void RefreshWallet();
+  void OpenBuyPanel(GameObject* panel);
   void CloseBuyPanel(GameObject* panel);
+  // True, with a log line, while the car is not owned: `what` is not for it.
+  bool RefusedNotOwned(const std::string& what) const;
   // The fitted index of a family, when one is stored and names a model; logs a stored index
   // that names none.
   bool StoredFit(Family family, int* index);

@@ -10,12 +10,12 @@
 #include "garage/CarLockedNew.h"
 #include "garage/CarManager.h"
 #include "garage/CarPager.h"
-#include "garage/GarageBackButton.h"
 #include "garage/GarageGUI.h"
 #include "garage/GarageSounds.h"
 #include "garage/GetCarName.h"
 #include "garage/LaunchCar.h"
 #include "garage/OnClickCars.h"
+#include "garage/PanelSlide.h"
 #include "garage/SelectCar.h"
 #include "garage/SelectColor.h"
 #include "garage/SelectedEnabler.h"
@@ -61,7 +61,7 @@ void RegisterGarageComponents() {
     TypeRegistry::Add<BackFromView>("BackFromView");
     TypeRegistry::Add<touchRotateMouse>("touchRotateMouse");
     TypeRegistry::Add<SwipeScript>("SwipeScript");
-    TypeRegistry::Add<GarageBackButton>("GarageBackButton");
+    TypeRegistry::Add<PanelSlide>("PanelSlide");
     TypeRegistry::Add<CarLocked>("CarLocked");
     TypeRegistry::Add<GarageGUI>("GarageGUI");
     TypeRegistry::Add<CarPager>("CarPager");

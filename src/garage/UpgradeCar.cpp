@@ -35,6 +35,8 @@ void UpgradeCar::Reflect(TypeBuilder<UpgradeCar>& t) {
       .Field("isRPM", &UpgradeCar::isRPM)
       .Field("isSpeed", &UpgradeCar::isSpeed)
       .Field("upgradeCounter", &UpgradeCar::upgradeCounter)
+      .Field("DenySound", &UpgradeCar::DenySound)
+      .Field("Prompt", &UpgradeCar::Prompt)
       .Message(msg::OnClick, &UpgradeCar::OnClick);
 }
 
@@ -67,6 +69,7 @@ void UpgradeCar::ShowPrice(const std::string& text) {
 // The engine runs a component's activation after its creation; the maxed check needs the
 // stored level either way, so it reads the store itself.
 void UpgradeCar::OnEnable() {
+  HidePrompt();
   if (created_) MaxedCheck();
 }
 
@@ -107,6 +110,7 @@ void UpgradeCar::Awake() {
 
 void UpgradeCar::OnClick() {
   if (!isSpeed && !isRPM) return;
+  if (!CarOwned()) return;
   if (isSpeed) Log::Info("1stpass");
   TotalCredits = Prefs::GetInt(ProgressKeys::Money);
   bool sells = TotalCredits >= UpgradePrice && !Maxed && upgradeCounter < kLevels;
@@ -133,6 +137,29 @@ void UpgradeCar::OnClick() {
     Maxed = true;
     ShowPrice(kMaxed);
   }
+  if (sells) HidePrompt();
+  if (!sells && !Maxed && upgradeCounter < kLevels) TellShortfall();
+}
+
+bool UpgradeCar::CarOwned() const {
+  if (Prefs::GetString(ProgressKeys::CarState(CarName)) == ProgressKeys::Unlocked) return true;
+  Log::Info("UpgradeCar " + CarName + ": the car is not owned; no upgrade sold");
+  return false;
+}
+
+// Only the balance can stand in the way here: a maxed rating says "Maxed" on its button.
+void UpgradeCar::TellShortfall() {
+  if (auto* source = GetComponent<AudioSource>(); source && !DenySound.empty())
+    source->PlayOneShot(DenySound);
+  if (!Prompt) return;
+  const long long missing = static_cast<long long>(UpgradePrice) - TotalCredits;
+  if (auto* label = Prompt->GetComponent<Label>())
+    label->text = "You need " + std::to_string(missing) + " more coins for this upgrade";
+  Prompt->SetActive(true);
+}
+
+void UpgradeCar::HidePrompt() {
+  if (Prompt) Prompt->SetActive(false);
 }
 
 }  // namespace cw

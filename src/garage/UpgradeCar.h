@@ -40,6 +40,10 @@ class UpgradeCar : public Component {
   bool isRPM = false;
   bool isSpeed = false;
   std::int32_t upgradeCounter = 0;
+  // A tap the wallet cannot pay for plays DenySound and shows Prompt (an object with a Label)
+  // saying how many coins are missing; the menu's next opening or a sale puts it away.
+  Asset DenySound;
+  GameObject* Prompt = nullptr;
 
   void OnEnable() override;
   void Awake() override;
@@ -60,6 +64,10 @@ class UpgradeCar : public Component {
   void ShowRating();
   void ShowPrice(const std::string& text);
   void MaxedCheck();
+  // Whether the car is owned; a car only looked at is sold nothing (with a log line).
+  bool CarOwned() const;
+  void TellShortfall();
+  void HidePrompt();
   bool created_ = false;
 };
 

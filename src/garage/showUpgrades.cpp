@@ -20,6 +20,8 @@ void showUpgrades::OnClick() {
   auto* car = ActiveCar ? ActiveCar->GetComponent<CarLockedNew>() : nullptr;
   // Without a car there is no menu to open, so the bars stay where they are.
   if (!car) return ReportMissing(*this, "an active car panel in mySpecs");
+  // A car not owned gets no upgrades; the bars stay, and the car says why in the log.
+  if (car->locked) return car->ShowUpgradeMenu();
   if (ExitButton) ExitButton->SetActive(false);
   if (MainBottom) MainBottom->SetActive(false);
   car->ShowUpgradeMenu();

@@ -318,9 +318,11 @@ class FirstHour {
            // top-speed upgrade, bought with what the races paid.
            json paint;
            if (!Click("Canvas/Entries/Garage") || !UntilScene("Garage", 8) || !Steps(2) ||
-               !Screen("garage", "Canvas") || !Click("Canvas/BottomBar/Paint") || !Steps(2) ||
+               !Screen("garage", "Canvas") || !Click("Canvas/BottomBar/Custom") || !Steps(2) ||
+               !Click("Canvas/Custom/Paint") || !Steps(2) ||
                !Screen("garage-paint", "Canvas/Paint") || !Click("Canvas/Paint/Swatch1") ||
-               !Steps(2) || !Pref("SpeedBolt_Color", "int", &paint) || !Click("Canvas/Back"))
+               !Steps(2) || !Pref("SpeedBolt_Color", "int", &paint) || !Click("Canvas/Back") ||
+               !Steps(1) || !Click("Canvas/Back"))
              return false;
            if (paint != 1) return Fail("the paint chosen was stored as " + paint.dump());
            const std::string upgrades = "Canvas/Specs/Specs0/Upgrades";

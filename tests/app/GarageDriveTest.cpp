@@ -43,54 +43,60 @@ TEST(GarageDrive, WhatIsBoughtInTheGarageRacesOnTheTrack) {
            R"({"cmd":"until","scene":"Garage","timeout":5})",
            PrefGet("SpeedBolt", "string"),   // 13
            PrefGet("Copperhead", "string"),  // 14: never shown yet
-           Click("Canvas/BottomBar/Cars/Car3"),
-           PrefGet("Ridgeback", "string"),  // 16
+           Click("Canvas/BottomBar/Cars"),
+           Click("Canvas/Cars/Car3"),
+           PrefGet("Ridgeback", "string"),  // 17
            Click(spec + "/BuyMenu/Buy"),
-           PrefGet("Money", "int"),         // 18
-           PrefGet("Ridgeback", "string"),  // 19
+           PrefGet("Money", "int"),         // 19
+           PrefGet("Ridgeback", "string"),  // 20
            R"({"cmd":"call","path":")" + spec +
                R"(","component":"CarLockedNew","method":"BuyOrSelect"})",
-           PrefGet("Money", "int"),  // 21: paid once
-           Click("Canvas/BottomBar/Cars/Car7"),
+           PrefGet("Money", "int"),  // 22: paid once
+           Click("Canvas/Cars/Car7"),
            Click("Canvas/Specs/Specs7/BuyMenu/Buy"),
-           R"({"cmd":"active","path":"Canvas/Specs/Specs7/Prompt"})",  // 24
+           R"({"cmd":"active","path":"Canvas/Specs/Specs7/Prompt"})",  // 25
            R"({"cmd":"get","path":"Canvas/Specs/Specs7/Prompt","component":"Label","field":"text"})",
-           PrefGet("Money", "int"),       // 26
-           PrefGet("Halcyon", "string"),  // 27
+           PrefGet("Money", "int"),       // 27
+           PrefGet("Halcyon", "string"),  // 28
            Click("Canvas/Specs/Specs7/Prompt/OK"),
-           Click("Canvas/BottomBar/Cars/Car3"),
-           Click("Canvas/BottomBar/Parts"),
-           Click("Canvas/Parts/Kits/Part1"),
+           Click("Canvas/Cars/Car3"),
+           Click("Canvas/Back"),  // the car list left on the car bought
+           Click("Canvas/BottomBar/Custom"),
+           Click("Canvas/Custom/Kits"),
+           Click("Canvas/Kits/Part1"),
            Click(spec + "/KitBuy1/Buy"),
-           Click("Canvas/Parts/Rims/Part2"),
-           Click(spec + "/RimBuy2/Buy"),
-           PrefGet("Money", "int"),                 // 35
-           PrefGet("RidgebackSelectedKit", "int"),  // 36
-           PrefGet("RidgebackKit1", "string"),      // 37
            Click("Canvas/Back"),
-           Click("Canvas/BottomBar/Paint"),
+           Click("Canvas/Custom/Rims"),
+           Click("Canvas/Rims/Part2"),
+           Click(spec + "/RimBuy2/Buy"),
+           PrefGet("Money", "int"),                 // 40
+           PrefGet("RidgebackSelectedKit", "int"),  // 41
+           PrefGet("RidgebackKit1", "string"),      // 42
+           Click("Canvas/Back"),
+           Click("Canvas/Custom/Paint"),
            Click("Canvas/Paint/Swatch1"),
-           PrefGet("Ridgeback_Color", "int"),  // 41
+           PrefGet("Ridgeback_Color", "int"),  // 46
+           Click("Canvas/Back"),
            Click("Canvas/Back"),
            Click("Canvas/BottomBar/Upgrades"),
            Click(spec + "/Upgrades/isSpeed/Buy"),
-           PrefGet("Ridgeback_Speed", "float"),  // 45
-           PrefGet("Money", "int"),              // 46
+           PrefGet("Ridgeback_Speed", "float"),  // 51
+           PrefGet("Money", "int"),              // 52
            Click(spec + "/Upgrades/Back"),
-           PrefGet("SelectedIndex", "int"),  // 48
+           PrefGet("SelectedIndex", "int"),  // 54
            Click("Canvas/Exit"),
            R"({"cmd":"until","scene":"Loading","timeout":1})",
            R"({"cmd":"until","scene":"NewMenu","timeout":5})",
            Click("Canvas/Tracks/TestLoop"),
            R"({"cmd":"until","scene":"Loading","timeout":1})",
            R"({"cmd":"until","scene":"Level","timeout":5})",
-           R"({"cmd":"find","tag":"Player"})",  // 55
+           R"({"cmd":"find","tag":"Player"})",  // 61
            R"({"cmd":"get","path":"PlayerCars/Ridgeback","component":"RaceCarController","field":"maxspeed"})",
            R"({"cmd":"get","path":"PlayerCars/Ridgeback/Body","component":"MeshRenderer","field":"materials"})",
            R"({"cmd":"get","path":"PlayerCars/Ridgeback/Kits/Kit1/Lip","component":"MeshRenderer","field":"materials"})",
-           R"({"cmd":"active","path":"PlayerCars/Ridgeback/Kits/Kit1"})",     // 59
-           R"({"cmd":"active","path":"PlayerCars/Ridgeback/FL/Rims/Rim2"})",  // 60
-           R"({"cmd":"active","path":"PlayerCars/Ridgeback/FL/Rims/Rim0"})",  // 61
+           R"({"cmd":"active","path":"PlayerCars/Ridgeback/Kits/Kit1"})",     // 65
+           R"({"cmd":"active","path":"PlayerCars/Ridgeback/FL/Rims/Rim2"})",  // 66
+           R"({"cmd":"active","path":"PlayerCars/Ridgeback/FL/Rims/Rim0"})",  // 67
            R"({"cmd":"get","path":"PlayerCars/Ridgeback","component":"Transform","field":"position"})",
            R"({"cmd":"advance","seconds":16})",
            R"({"cmd":"get","path":"PlayerCars/Ridgeback","component":"Transform","field":"position"})",
@@ -105,32 +111,32 @@ TEST(GarageDrive, WhatIsBoughtInTheGarageRacesOnTheTrack) {
   }
   EXPECT_EQ(a[13]["value"], "Unlocked");
   EXPECT_EQ(a[14]["present"], false);
-  EXPECT_EQ(a[16]["value"], "Locked");
-  EXPECT_EQ(a[18]["value"], 15000);
-  EXPECT_EQ(a[19]["value"], "Unlocked");
-  EXPECT_EQ(a[21]["value"], 15000);
-  EXPECT_EQ(a[24]["self"], true);
-  EXPECT_EQ(a[25]["value"], "you need 10000 more coins to buy this car");
-  EXPECT_EQ(a[26]["value"], 15000);
-  EXPECT_EQ(a[27]["value"], "Locked");
-  EXPECT_EQ(a[35]["value"], 15000 - 900 - 800);
-  EXPECT_EQ(a[36]["value"], 1);
-  EXPECT_EQ(a[37]["value"], "UnLocked");
+  EXPECT_EQ(a[17]["value"], "Locked");
+  EXPECT_EQ(a[19]["value"], 15000);
+  EXPECT_EQ(a[20]["value"], "Unlocked");
+  EXPECT_EQ(a[22]["value"], 15000);
+  EXPECT_EQ(a[25]["self"], true);
+  EXPECT_EQ(a[26]["value"], "you need 10000 more coins to buy this car");
+  EXPECT_EQ(a[27]["value"], 15000);
+  EXPECT_EQ(a[28]["value"], "Locked");
+  EXPECT_EQ(a[40]["value"], 15000 - 900 - 800);
   EXPECT_EQ(a[41]["value"], 1);
-  EXPECT_EQ(a[45]["value"], 171.0);
-  EXPECT_EQ(a[46]["value"], 15000 - 900 - 800 - 750);
-  EXPECT_EQ(a[48]["value"], 3);
-  EXPECT_EQ(a[55]["paths"], json::array({"PlayerCars/Ridgeback"}));
-  EXPECT_EQ(a[56]["value"], 171.0);
+  EXPECT_EQ(a[42]["value"], "UnLocked");
+  EXPECT_EQ(a[46]["value"], 1);
+  EXPECT_EQ(a[51]["value"], 171.0);
+  EXPECT_EQ(a[52]["value"], 15000 - 900 - 800 - 750);
+  EXPECT_EQ(a[54]["value"], 3);
+  EXPECT_EQ(a[61]["paths"], json::array({"PlayerCars/Ridgeback"}));
+  EXPECT_EQ(a[62]["value"], 171.0);
   // Palette entry 1 is the red every car offers.
   const std::string red = "color=0.75,0.08,0.06";
-  EXPECT_NE(a[57]["value"][0].get<std::string>().find(red), std::string::npos) << a[57];
-  EXPECT_NE(a[58]["value"][0].get<std::string>().find(red), std::string::npos) << a[58];
-  EXPECT_EQ(a[59]["hierarchy"], true);
-  EXPECT_EQ(a[60]["hierarchy"], true);
-  EXPECT_EQ(a[61]["hierarchy"], false);
+  EXPECT_NE(a[63]["value"][0].get<std::string>().find(red), std::string::npos) << a[63];
+  EXPECT_NE(a[64]["value"][0].get<std::string>().find(red), std::string::npos) << a[64];
+  EXPECT_EQ(a[65]["hierarchy"], true);
+  EXPECT_EQ(a[66]["hierarchy"], true);
+  EXPECT_EQ(a[67]["hierarchy"], false);
   // The autopilot drives the car bought away from the grid.
-  json before = a[62]["value"], after = a[64]["value"];
+  json before = a[68]["value"], after = a[70]["value"];
   double dx = after[0].get<double>() - before[0].get<double>();
   double dz = after[2].get<double>() - before[2].get<double>();
   EXPECT_GT(dx * dx + dz * dz, 20.0 * 20.0) << before << " -> " << after;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "garage/CamAnim.h"
-#include "garage/GarageBackButton.h"
 #include "garage/GetCarName.h"
 #include "garage/OnClickCars.h"
 #include "garage/SelectedEnabler.h"
@@ -83,7 +82,8 @@ TEST_F(GarageComponentsTest, ANavigationButtonTellsTheBackButtonTheFirstMenuItsF
   const Case cases[] = {{{5}, 5}, {{0, 2}, 0}, {{}, -1}, {{6}, 6}, {{3, 4}, 3}};
   for (const Case& c : cases) {
     GameObject* back = Add("Back");
-    auto* probe = back->AddComponent<GarageBackButton>();
+    auto* probe = back->AddComponent<CamAnim>();  // a receiver of "myCondition" that keeps it
+    probe->myCond = -1;
     GameObject* other = Add("Other");
     GameObject* next = Add("Next");
     next->SetActive(false);
@@ -153,6 +153,7 @@ TEST_F(GarageComponentsTest, ASwipeSpinsTheObjectInItsOwnPlane) {
 
 TEST_F(GarageComponentsTest, UpgradesSurviveARestartAndMaxOnTheThird) {
   Prefs::SetInt("Money", 5000);
+  Prefs::SetString("Halcyon", "Unlocked");
   GameObject* o = Asleep("Speed");
   auto* speed = o->AddComponent<UpgradeCar>();
   speed->CarName = "Halcyon";

@@ -61,6 +61,18 @@ class GarageSceneTest : public test_support::GameTest {
         << path;
     engine.Frame();
   }
+  // The car list opened from the main panel, and one car of it shown.
+  void OpenCarList() { Click("Canvas/BottomBar/Cars"); }
+  void Pick(int i) { Click("Canvas/Cars/Car" + std::to_string(i)); }
+  // The car list left by the back button: the garage comes back to the car raced.
+  void LeaveCarList() { Click("Canvas/Back"); }
+  // One panel of the customisation menu ("Kits", "Rims", "Tires", "Spoilers", "Paint").
+  void OpenCustom(const std::string& panel) {
+    Click("Canvas/BottomBar/Custom");
+    Click("Canvas/Custom/" + panel);
+  }
+  // Long enough for a buy panel's clip to take it out.
+  void Settle() { engine.RunFor(0.5); }
   CarManager* Manager() { return At("Garage")->GetComponent<CarManager>(); }
   CarLockedNew* Car(int i) {
     return At("Canvas/Specs/Specs" + std::to_string(i))->GetComponent<CarLockedNew>();
@@ -95,10 +107,11 @@ TEST_F(GarageSceneTest, AFreshInstallationOwnsOnlyTheFirstCarAndShowsIt) {
   EXPECT_EQ(Prefs::GetString("SpeedBolt"), "Unlocked");
   EXPECT_FALSE(Active(Spec(0) + "/BuyMenu"));
   EXPECT_EQ(GameManager::CarName, std::string("SpeedBolt"));
-  EXPECT_TRUE(At("Canvas/BottomBar/Cars/Car0")->GetComponent<Toggle>()->value());
+  EXPECT_TRUE(At("Canvas/Cars/Car0")->GetComponent<Toggle>()->value());
   // Every other car, once shown, is stored locked and offers itself for its price.
+  OpenCarList();
   for (int i = 1; i < 8; ++i) {
-    Click("Canvas/BottomBar/Next");
+    Click("Canvas/Cars/Next");
     EXPECT_EQ(ShownModel(), i);
     EXPECT_EQ(Prefs::GetString(kNames[i]), "Locked") << kNames[i];
     EXPECT_TRUE(Active(Spec(i) + "/BuyMenu")) << kNames[i];
@@ -113,11 +126,12 @@ TEST_F(GarageSceneTest, AFreshInstallationOwnsOnlyTheFirstCarAndShowsIt) {
 
 TEST_F(GarageSceneTest, PagingRunsRoundTheRosterAtBothEnds) {
   Open();
-  Click("Canvas/BottomBar/Previous");
+  OpenCarList();
+  Click("Canvas/Cars/Previous");
   EXPECT_EQ(ShownModel(), 7);
-  Click("Canvas/BottomBar/Next");
+  Click("Canvas/Cars/Next");
   EXPECT_EQ(ShownModel(), 0);
-  for (int i = 0; i < 8; ++i) Click("Canvas/BottomBar/Next");
+  for (int i = 0; i < 8; ++i) Click("Canvas/Cars/Next");
   EXPECT_EQ(ShownModel(), 0);
 }
 
@@ -126,7 +140,7 @@ TEST_F(GarageSceneTest, AStoredIndexOutsideTheRosterShowsTheFirstCarAndKeepsTheV
   std::size_t since = Log::NextLineNumber();
   Open();
   EXPECT_EQ(ShownModel(), 0);
-  EXPECT_EQ(Log::Count("SelectedIndex 42 names no car", since), 1u);
+  EXPECT_EQ(Log::Count("CarManager: the stored SelectedIndex 42 names no car", since), 1u);
   // Showing car 0 selects it, which is the sound fallback: the owned car every install has.
   EXPECT_EQ(HandOver::PlayerIndex, 0);
 }
@@ -145,8 +159,10 @@ TEST_P(CarSaleTest, ABuyTakesThePriceOnceOrShowsTheShortfall) {
   const CarSale c = GetParam();
   Prefs::SetInt("Money", c.money);
   Open();
-  Click("Canvas/BottomBar/Cars/Car" + std::to_string(c.car));
+  OpenCarList();
+  Pick(c.car);
   Click(Spec(c.car) + "/BuyMenu/Buy");
+  Settle();
   int price = kPrices[c.car];
   if (c.sold) {
     EXPECT_EQ(Prefs::GetInt("Money"), c.money - price);
@@ -182,14 +198,15 @@ INSTANTIATE_TEST_SUITE_P(Balances, CarSaleTest,
 TEST_F(GarageSceneTest, GoingBackToAnOwnedCarSelectsItAgain) {
   Prefs::SetInt("Money", 4000);
   Open();
-  Click("Canvas/BottomBar/Cars/Car2");
+  OpenCarList();
+  Pick(2);
   Click(Spec(2) + "/BuyMenu/Buy");
-  Click("Canvas/BottomBar/Cars/Car5");  // locked: shown, not selected
+  Pick(5);  // locked: shown, not selected
   EXPECT_EQ(Prefs::GetInt("SelectedIndex"), 2);
-  Click("Canvas/BottomBar/Cars/Car0");
+  Pick(0);
   EXPECT_EQ(Prefs::GetInt("SelectedIndex"), 0);
   EXPECT_EQ(GameManager::CarName, std::string("SpeedBolt"));
-  Click("Canvas/BottomBar/Cars/Car2");
+  Pick(2);
   EXPECT_EQ(Prefs::GetInt("SelectedIndex"), 2);
   EXPECT_EQ(HandOver::PlayerIndex, 2);
 }
@@ -215,14 +232,15 @@ TEST_F(GarageSceneTest, AFreshCarStoresEveryPartLockedButItsStockRimAndTire) {
 TEST_F(GarageSceneTest, APartIsPreviewedThenBoughtOnceAndFitted) {
   Prefs::SetInt("Money", 2000);
   Open();
-  Click("Canvas/BottomBar/Parts");
-  EXPECT_TRUE(Active("Canvas/Parts"));
+  OpenCustom("Kits");
+  EXPECT_TRUE(Active("Canvas/Kits"));
   EXPECT_TRUE(Active("Canvas/Back"));
-  Click("Canvas/Parts/Kits/Part1");
+  Click("Canvas/Kits/Part1");
   EXPECT_TRUE(Active(Model(0) + "/Kits/Kit1"));
   EXPECT_TRUE(Active(Spec(0) + "/KitBuy1"));
   EXPECT_FALSE(Prefs::HasKey("SpeedBoltSelectedKit"));
   Click(Spec(0) + "/KitBuy1/Buy");
+  Settle();
   EXPECT_EQ(Prefs::GetInt("Money"), 1100);
   EXPECT_EQ(Prefs::GetString("SpeedBoltKit1"), "UnLocked");
   EXPECT_EQ(Prefs::GetInt("SpeedBoltSelectedKit"), 1);
@@ -231,7 +249,9 @@ TEST_F(GarageSceneTest, APartIsPreviewedThenBoughtOnceAndFitted) {
   Car(0)->BuyBodyKit(1, 900);
   EXPECT_EQ(Prefs::GetInt("Money"), 1100);
   // Browsing an owned part fits it at once, without a buy panel.
-  Click("Canvas/Parts/Rims/Part0");
+  Click("Canvas/Back");
+  Click("Canvas/Custom/Rims");
+  Click("Canvas/Rims/Part0");
   EXPECT_EQ(Prefs::GetInt("SpeedBoltSelectedRim"), 0);
   EXPECT_FALSE(Active(Spec(0) + "/RimBuy0"));
 }
@@ -239,8 +259,8 @@ TEST_F(GarageSceneTest, APartIsPreviewedThenBoughtOnceAndFitted) {
 TEST_F(GarageSceneTest, APartTooDearShowsTheShortfallAndChangesNothing) {
   Prefs::SetInt("Money", 1099);
   Open();
-  Click("Canvas/BottomBar/Parts");
-  Click("Canvas/Parts/Spoilers/Part2");
+  OpenCustom("Spoilers");
+  Click("Canvas/Spoilers/Part2");
   Click(Spec(0) + "/SpoilerBuy2/Buy");
   EXPECT_EQ(Prefs::GetInt("Money"), 1099);
   EXPECT_EQ(Prefs::GetString("SpeedBoltSpoiler2"), "Locked");
@@ -253,14 +273,17 @@ TEST_F(GarageSceneTest, APartTooDearShowsTheShortfallAndChangesNothing) {
 
 TEST_F(GarageSceneTest, LeavingThePartsShopUndoesAPreviewAndClosesItsBuyPanel) {
   Open();
-  Click("Canvas/BottomBar/Parts");
-  Click("Canvas/Parts/Spoilers/Part1");
+  OpenCustom("Spoilers");
+  Click("Canvas/Spoilers/Part1");
   EXPECT_TRUE(Active(Model(0) + "/Spoilers/Spoiler1"));
   EXPECT_TRUE(Active(Spec(0) + "/SpoilerBuy1"));
   Click("Canvas/Back");
   EXPECT_FALSE(Active(Model(0) + "/Spoilers/Spoiler1"));
   EXPECT_FALSE(Active(Spec(0) + "/SpoilerBuy1"));
-  EXPECT_FALSE(Active("Canvas/Parts"));
+  EXPECT_FALSE(Active("Canvas/Spoilers"));
+  EXPECT_TRUE(Active("Canvas/Custom"));
+  Click("Canvas/Back");
+  EXPECT_FALSE(Active("Canvas/Custom"));
   EXPECT_FALSE(Active("Canvas/Back"));
   EXPECT_TRUE(Active("Canvas/BottomBar"));
   EXPECT_TRUE(Active("Canvas/Exit"));
@@ -269,10 +292,12 @@ TEST_F(GarageSceneTest, LeavingThePartsShopUndoesAPreviewAndClosesItsBuyPanel) {
 TEST_F(GarageSceneTest, SwitchingCarsInThePartsShopLeavesNoPreviewBehind) {
   Prefs::SetInt("Money", 10000);
   Open();
-  Click("Canvas/BottomBar/Cars/Car1");
+  OpenCarList();
+  Pick(1);
   Click(Spec(1) + "/BuyMenu/Buy");
-  Click("Canvas/BottomBar/Parts");
-  Click("Canvas/Parts/Kits/Part2");  // previewed on car 1, not bought
+  LeaveCarList();
+  OpenCustom("Kits");
+  Click("Canvas/Kits/Part2");  // previewed on car 1, not bought
   ASSERT_TRUE(Active(Spec(1) + "/KitBuy2"));
   Manager()->SelectIt(0);
   engine.Frame();
@@ -327,6 +352,7 @@ TEST_F(GarageSceneTest, ThreeUpgradesMaxARatingAndAFourthSellsNothing) {
 }
 
 TEST_F(GarageSceneTest, SwitchingCarsWithTheUpgradeMenuOpenOpensTheNewCarsMenu) {
+  Prefs::SetString("Ridgeback", "Unlocked");
   Open();
   Click("Canvas/BottomBar/Upgrades");
   Manager()->SelectIt(3);
@@ -342,9 +368,11 @@ TEST_F(GarageSceneTest, SwitchingCarsWithTheUpgradeMenuOpenOpensTheNewCarsMenu) 
 TEST_F(GarageSceneTest, ASwatchPaintsTheCarOnShowAndComesBackWithIt) {
   Prefs::SetInt("Money", 3000);
   Open();
-  Click("Canvas/BottomBar/Cars/Car2");
+  OpenCarList();
+  Pick(2);
   Click(Spec(2) + "/BuyMenu/Buy");
-  Click("Canvas/BottomBar/Paint");
+  LeaveCarList();
+  OpenCustom("Paint");
   Click("Canvas/Paint/Swatch3");
   EXPECT_EQ(Prefs::GetInt("Tidewater_Color"), 3);
   Color chosen = Car(2)->Colors[3];
@@ -352,9 +380,11 @@ TEST_F(GarageSceneTest, ASwatchPaintsTheCarOnShowAndComesBackWithIt) {
   auto* hood = At(Model(2) + "/Hood")->GetComponent<MeshRenderer>();
   EXPECT_EQ(showcase::ColorOf(hood->material()), chosen);
   Click("Canvas/Back");
-  Click("Canvas/BottomBar/Cars/Car0");
+  Click("Canvas/Back");
+  OpenCarList();
+  Pick(0);
   EXPECT_NE(BodyColor(0), chosen);
-  Click("Canvas/BottomBar/Cars/Car2");
+  Pick(2);
   EXPECT_EQ(BodyColor(2), chosen);
   EXPECT_EQ(Car(2)->ColorIndex, 3);
 }
@@ -395,9 +425,11 @@ TEST_F(GarageSceneTest, ThePartsShopMovesTheCameraAndBackBringsItHome) {
   Open();
   GameObject* camera = At("CamRig/Main Camera");
   Vector3 home = camera->transform().localPosition;
-  Click("Canvas/BottomBar/Parts");
+  OpenCustom("Kits");
   engine.RunFor(1.0);
   EXPECT_GT(glm::length(camera->transform().localPosition - home), 1.0f);
+  Click("Canvas/Back");
+  engine.RunFor(1.0);
   Click("Canvas/Back");
   engine.RunFor(1.0);
   EXPECT_LT(glm::length(camera->transform().localPosition - home), 1e-3f);
