@@ -698,6 +698,45 @@ def garage_scene():
     return {"objects": objects}
 
 
+# ---------------------------------------------------------------- the classic garage
+
+CLASSES = ["Street", "Street", "Coupe", "Coupe", "Sport", "Sport", "Super", "Super"]
+
+
+def sheet(i, car):
+    h = car["handling"]
+    return "%s\nClass      %s\nTop speed  %d km/h\nEngine     %d Nm\nWeight     %d kg" % (
+        car["name"], CLASSES[i], h["maxspeed"], h.get("engineTorque", 420), h.get("mass", 1200))
+
+
+def swatch(c):
+    return {"asset": "texture/panel?color=%s&radius=18&border=4&borderColor=white&size=96" % col(c, 1)}
+
+
+def classic_car(i, car):
+    """One car of the classic garage: the same name, price, index, figures and palette as the
+    garage's, so a colour chosen on either screen is the colour raced."""
+    return {"prefab": "LegacyGarageCar", "name": car["name"], "active": False,
+            "transform": {"rotation": [0, 215, 0]},
+            "set": {"CarLocked.CarName": car["name"], "CarLocked.CarPrice": car["price"],
+                    "CarLocked.CarIndex": i, "CarLocked.SpecText": sheet(i, car),
+                    "CarLocked.Colors": palette(car),
+                    "CarLocked.ColorButtons": [swatch(c[:3]) for c in palette(car)],
+                    "Body:MeshRenderer.materials": [{"asset": paint(car["color"])}]}}
+
+
+def classic_garage(scene):
+    """The classic garage's cars (the rest of its scene is kept as it is), and a drag that turns
+    the car on show."""
+    for o in scene["objects"]:
+        if o["name"] != "Cars":
+            continue
+        o["children"] = [classic_car(i, car) for i, car in enumerate(CARS)]
+        o["components"] = [c for c in o["components"] if c["type"] != "touchRotateMouse"]
+        o["components"].append({"type": "touchRotateMouse", "Speed": 60, "divider": 400})
+    return scene
+
+
 def write(path, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=2)
@@ -708,6 +747,8 @@ def main():
     write(os.path.join(PREFABS, "PlayerCars.json"), holder("PlayerCar", "PlayerCars", True))
     write(os.path.join(PREFABS, "RivalCars.json"), holder("RivalCar", "RivalCars", False))
     write(os.path.join(SCENES, "Garage.json"), garage_scene())
+    menu = os.path.join(SCENES, "Menu.json")
+    write(menu, classic_garage(json.load(open(menu))))
 
 
 if __name__ == "__main__":

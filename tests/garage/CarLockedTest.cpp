@@ -158,11 +158,11 @@ TEST_F(CarLockedTest, ABoughtCarShowsItsOwnedControlsInTheSamePass) {
 TEST_F(CarLockedTest, TheColourArrowsWrapAndPaintButStoreOnlyOnSelect) {
   Open();
   CarLocked* car = Car("SpeedBolt");
-  ASSERT_EQ(car->Colors.size(), 6u);
+  ASSERT_EQ(car->Colors.size(), 8u) << "the car's own palette: its stock paint and seven more";
   auto* body = engine.FindPath("Cars/SpeedBolt/Body")->GetComponent<MeshRenderer>();
   Tap(kPreviousColor);
-  EXPECT_EQ(car->ColorIndex, 5);
-  EXPECT_EQ(body->GetColor("_Color"), car->Colors[5]);
+  EXPECT_EQ(car->ColorIndex, 7);
+  EXPECT_EQ(body->GetColor("_Color"), car->Colors[7]);
   Tap(kNextColor);
   EXPECT_EQ(car->ColorIndex, 0);
   Tap(kNextColor);
