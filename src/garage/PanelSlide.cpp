@@ -8,7 +8,9 @@
 
 namespace cw {
 
-void PanelSlide::Reflect(TypeBuilder<PanelSlide>& t) { t.Field("Clip", &PanelSlide::Clip); }
+void PanelSlide::Reflect(TypeBuilder<PanelSlide>& t) {
+  t.Field("Clip", &PanelSlide::Clip);
+}
 
 void PanelSlide::Awake() {
   for (Widget* widget : gameObject()->GetComponentsInChildren<Widget>(true))

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/DriveProgram.h"
-#include "support/TempFolder.h"
+#include "support/NamedScript.h"
 
 namespace {
 
@@ -18,26 +15,12 @@ using nlohmann::json;
 constexpr const char* kNextCar = R"({"cmd":"tap","x":1205,"y":345})";
 constexpr const char* kPreviousCar = R"({"cmd":"tap","x":75,"y":345})";
 constexpr const char* kBuyOrSelect = R"({"cmd":"tap","x":1050,"y":718})";
+constexpr const char* kNextColor = R"({"cmd":"tap","x":831,"y":590})";
+const char* const kCars[] = {"SpeedBolt", "Copperhead", "Tidewater",  "Ridgeback",
+                             "Emberline", "Nightjar",   "Quillstorm", "Halcyon"};
 
-// A script whose answers that matter are read back by name rather than by position.
-class Script {
- public:
-  Script& Add(std::vector<std::string> commands) {
-    lines_.insert(lines_.end(), commands.begin(), commands.end());
-    return *this;
-  }
-  Script& Ask(const std::string& name, std::string command) {
-    asked_[name] = lines_.size();
-    lines_.push_back(std::move(command));
-    return *this;
-  }
-  const std::vector<std::string>& lines() const { return lines_; }
-  std::size_t At(const std::string& name) const { return asked_.at(name); }
-
- private:
-  std::vector<std::string> lines_;
-  std::map<std::string, std::size_t> asked_;
-};
+using Script = cw::test_support::NamedScript;
+using Answers = cw::test_support::NamedAnswers;
 
 std::string PrefGet(const std::string& key, const char* kind) {
   return R"({"cmd":"pref.get","key":")" + key + R"(","kind":")" + kind + R"("})";
@@ -63,25 +46,8 @@ Script ToGarage() {
   return s;
 }
 
-struct Answers {
-  std::vector<json> all;
-  const json& operator()(const Script& s, const std::string& name) const {
-    return all.at(s.At(name));
-  }
-};
-
 Answers DriveScript(const Script& s, const char* folderName) {
-  cw::test_support::TempFolder folder{folderName};
-  auto run = cw::test_support::Drive(s.lines(), folder.path(), "--headless --seed 3");
-  Answers a;
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.answers.size(), s.lines().size());
-  for (std::size_t i = 0; i < run.answers.size() && i < s.lines().size(); ++i) {
-    a.all.push_back(json::parse(run.answers[i], nullptr, false));
-    EXPECT_EQ(a.all.back()["ok"], true) << s.lines()[i] << " -> " << run.answers[i];
-  }
-  a.all.resize(s.lines().size());
-  return a;
+  return cw::test_support::DriveNamed(s, folderName);
 }
 
 // One saved game: too few credits buy nothing, enough buy the car once, and the bought car is
@@ -171,6 +137,43 @@ TEST(ClassicGarageDrive, PagingPastBothEndsWraps) {
   for (const json& source : a(s, "clicks")["sources"])
     for (const json& shot : source["oneShots"]) clicks += shot["clip"] == "audio/click" ? 1 : 0;
   EXPECT_EQ(clicks, 4u) << "every arrow clicks";
+}
+
+// The classic garage paints from each car's own palette, the one its race model draws from, so
+// the index it stores is the colour raced: white chosen here races white.
+TEST(ClassicGarageDrive, AColourChosenHereIsTheColourRaced) {
+  Script s = ToGarage();
+  for (const char* car : kCars)
+    s.Ask(std::string("classic ") + car, R"({"cmd":"get","path":"Cars/)" + std::string(car) +
+                                             R"(","component":"CarLocked","field":"Colors"})");
+  // White is entry 4: four steps on from the stock paint.
+  s.Add({kNextColor, kNextColor, kNextColor, kNextColor});
+  s.Ask("index",
+        R"({"cmd":"get","path":"Cars/SpeedBolt","component":"CarLocked","field":"ColorIndex"})");
+  s.Add({kBuyOrSelect, R"({"cmd":"until","scene":"NewMenu","timeout":4})"});
+  s.Ask("stored", PrefGet("SpeedBolt_Color", "int"));
+  s.Add({R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})",
+         R"({"cmd":"click","path":"Canvas/Tracks/TestLoop"})",
+         R"({"cmd":"until","scene":"Level","timeout":6})"});
+  for (const char* car : kCars)
+    s.Ask(std::string("race ") + car, R"({"cmd":"get","path":"PlayerCars/)" + std::string(car) +
+                                          R"(","component":"SetGetColor","field":"Colors"})");
+  s.Ask(
+      "raced",
+      R"({"cmd":"get","path":"PlayerCars/SpeedBolt/Body","component":"MeshRenderer","field":"materials"})");
+  Answers a = DriveScript(s, "cw-classic-garage-paint");
+  ASSERT_EQ(a.all.size(), s.lines().size());
+  for (const char* car : kCars) {
+    const json& classic = a(s, std::string("classic ") + car)["value"];
+    EXPECT_EQ(classic, a(s, std::string("race ") + car)["value"]) << car;
+    EXPECT_EQ(classic.size(), 8u) << car;
+  }
+  EXPECT_EQ(a(s, "index")["value"], 4);
+  EXPECT_EQ(a(s, "stored")["value"], 4);
+  const json& white = a(s, "classic SpeedBolt")["value"][4];
+  EXPECT_EQ(white, json::array({0.92, 0.92, 0.92, 1.0}));
+  const std::string material = a(s, "raced")["value"][0].get<std::string>();
+  EXPECT_NE(material.find("color=0.92,0.92,0.92"), std::string::npos) << material;
 }
 
 }  // namespace
