@@ -54,11 +54,22 @@ void ShootAt(int width, int height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const fs::path owned = fs::current_path() / ("classic-garage-owned-" + size + ".png");
   const fs::path locked = fs::current_path() / ("classic-garage-locked-" + size + ".png");
+  const fs::path painted = fs::current_path() / ("classic-garage-painted-" + size + ".png");
+  // The next-colour arrow, where the stretched design space puts it.
+  const std::string nextColor = R"({"cmd":"tap","x":)" + std::to_string(831 * width / 1280) +
+                                R"(,"y":)" + std::to_string(590 * height / 800) + "}";
   auto run = Drive(
       {
           R"({"cmd":"load","scene":"Menu"})",
           R"({"cmd":"step","frames":2})",
           R"({"cmd":"screenshot","file":")" + owned.string() + R"("})",
+          // White, entry 4 of the car's palette.
+          nextColor,
+          nextColor,
+          nextColor,
+          nextColor,
+          R"({"cmd":"step","frames":2})",
+          R"({"cmd":"screenshot","file":")" + painted.string() + R"("})",
           R"({"cmd":"send","path":"Cars","message":"fwd"})",
           R"({"cmd":"step","frames":2})",
           R"({"cmd":"screenshot","file":")" + locked.string() + R"("})",
@@ -73,6 +84,8 @@ void ShootAt(int width, int height) {
   ASSERT_TRUE(first) << why;
   auto second = cw::testpng::DecodeFile(locked, &why);
   ASSERT_TRUE(second) << why;
+  auto white = cw::testpng::DecodeFile(painted, &why);
+  ASSERT_TRUE(white) << why;
   EXPECT_EQ(first->width, width);
   EXPECT_EQ(first->height, height);
   // The sheet's figures, the select button and both paging arrows, the far one at the right
@@ -85,6 +98,12 @@ void ShootAt(int width, int height) {
   EXPECT_GT(Share(*second, {955, 575, 200, 60}, Gold), 0.05) << size;
   EXPECT_GT(Share(*second, {580, 150, 120, 120}, Copper), 0.2) << size;
   EXPECT_LT(Share(*first, {580, 150, 120, 120}, Copper), 0.05) << size << ": no padlock when owned";
+  // Painted white: the swatch between the arrows and the car's body show it.
+  EXPECT_GT(Share(*white, {636, 550, 80, 80}, Light), 0.6) << size;
+  EXPECT_LT(Share(*first, {636, 550, 80, 80}, Light), 0.2) << size;
+  EXPECT_GT(Share(*white, {300, 200, 680, 300}, Light),
+            Share(*first, {300, 200, 680, 300}, Light) + 0.02)
+      << size;
 }
 
 TEST(ClassicGarageWindowDrive, ShowsWholeAndLegibleAt1280x800) {

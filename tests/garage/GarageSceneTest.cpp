@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "state/GameManager.h"
@@ -387,6 +388,53 @@ TEST_F(GarageSceneTest, ASwatchPaintsTheCarOnShowAndComesBackWithIt) {
   Pick(2);
   EXPECT_EQ(BodyColor(2), chosen);
   EXPECT_EQ(Car(2)->ColorIndex, 3);
+}
+
+// The swatches show the palette of the car on show, its own stock paint first, and the frame
+// marks the paint it wears: the stock one until another is chosen.
+TEST_F(GarageSceneTest, TheSwatchesShowTheCarsOwnPaletteAndMarkThePaintWorn) {
+  Prefs::SetString("Emberline", "Unlocked");
+  Prefs::SetInt("Emberline_Color", 5);
+  auto swatch = [&](int k) { return "Canvas/Paint/Swatch" + std::to_string(k); };
+  auto marked = [&] {
+    std::vector<int> on;
+    for (int k = 0; k < 8; ++k)
+      if (Active(swatch(k) + "/Mark")) on.push_back(k);
+    return on;
+  };
+  Open();
+  OpenCustom("Paint");
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(At(swatch(k))->GetComponent<Image>()->color, Car(0)->Colors[k]) << k;
+  EXPECT_EQ(Car(0)->Colors[0], BodyColor(0)) << "Stock is the paint the car wears unpainted";
+  EXPECT_EQ(marked(), std::vector<int>{0});
+  Click(swatch(2));
+  EXPECT_EQ(marked(), std::vector<int>{2});
+  // Another car: its own stock colour, and the paint stored for it marked.
+  Click("Canvas/Back");
+  Click("Canvas/Back");
+  OpenCarList();
+  Pick(4);
+  LeaveCarList();
+  OpenCustom("Paint");
+  EXPECT_EQ(At(swatch(0))->GetComponent<Image>()->color, Car(4)->Colors[0]);
+  EXPECT_NE(Car(4)->Colors[0], Car(0)->Colors[0]);
+  EXPECT_EQ(marked(), std::vector<int>{5});
+}
+
+// The main panel names the car raced, also after the car list chose another.
+TEST_F(GarageSceneTest, TheMainPanelNamesTheCarRaced) {
+  Prefs::SetInt("Money", 1500);
+  Open();
+  auto* name = At("Canvas/BottomBar/CarName")->GetComponent<Label>();
+  EXPECT_EQ(name->text, "SpeedBolt");
+  OpenCarList();
+  Pick(1);
+  Click(Spec(1) + "/BuyMenu/Buy");
+  Pick(5);
+  LeaveCarList();
+  EXPECT_EQ(name->text, "Copperhead");
+  EXPECT_EQ(HandOver::PlayerIndex, 1);
 }
 
 TEST_F(GarageSceneTest, AStoredColourOutsideThePaletteKeepsTheSceneColour) {
