@@ -420,8 +420,8 @@ def family_buy_panels(i, car, word, field, buy_type, index_field, price_field, p
                        [{"type": buy_type, index_field: n, price_field: price,
                          "mySpecs": {"ref": spec, "component": "CarLockedNew"}}]),
             button_obj("Close", "Close", [1090, 500, 150, 56],
-                       [{"type": "ClosePopUp", "PopUp": {"ref": path}}], color="0.35,0.4,0.5,1",
-                       text_color=TEXT)]))
+                       [{"type": "OnClickMsg", "ReceiverGO": {"ref": path}, "msg": "Leave"}],
+                       color="0.35,0.4,0.5,1", text_color=TEXT)]))
     return out
 
 

@@ -2,14 +2,20 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Message.h"
 #include "platform/Transform.h"
 #include "platform/components/Animation.h"
 #include "platform/ui/Widget.h"
 
 namespace cw {
 
+namespace {
+// Sent by a panel's own close button.
+constexpr MessageName<void> kLeave{"Leave"};
+}  // namespace
+
 void PanelSlide::Reflect(TypeBuilder<PanelSlide>& t) {
-  t.Field("Clip", &PanelSlide::Clip);
+  t.Field("Clip", &PanelSlide::Clip).Message(kLeave, &PanelSlide::Leave);
 }
 
 void PanelSlide::Awake() {

@@ -23,6 +23,7 @@ class PanelSlide : public Component {
   // Shows the panel and plays its clip in from the start.
   void Open();
   // Plays the clip back from where it stands; the panel goes when it is back at the start.
+  // Receiver of "Leave".
   void Leave();
 
   void Awake() override;

@@ -290,6 +290,23 @@ TEST_F(GarageSceneTest, LeavingThePartsShopUndoesAPreviewAndClosesItsBuyPanel) {
   EXPECT_TRUE(Active("Canvas/Exit"));
 }
 
+// A part's offer closed by its own button leaves by its clip, sliding down, then goes.
+TEST_F(GarageSceneTest, APartsOfferClosedLeavesByItsClip) {
+  Open();
+  OpenCustom("Rims");
+  Click("Canvas/Rims/Part2");
+  Settle();
+  auto* buy = At(Spec(0) + "/RimBuy2/Buy")->GetComponent<Button>();
+  const float laidOut = buy->rect.y;
+  Click(Spec(0) + "/RimBuy2/Close");
+  engine.Frame();
+  EXPECT_TRUE(Active(Spec(0) + "/RimBuy2"));
+  EXPECT_GT(buy->rect.y, laidOut);
+  Settle();
+  EXPECT_FALSE(Active(Spec(0) + "/RimBuy2"));
+  EXPECT_EQ(buy->rect.y, laidOut) << "put away where it was laid out";
+}
+
 TEST_F(GarageSceneTest, SwitchingCarsInThePartsShopLeavesNoPreviewBehind) {
   Prefs::SetInt("Money", 10000);
   Open();
