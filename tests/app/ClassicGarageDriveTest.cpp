@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,24 @@ TEST(ClassicGarageDrive, AColourChosenHereIsTheColourRaced) {
   EXPECT_EQ(white, json::array({0.92, 0.92, 0.92, 1.0}));
   const std::string material = a(s, "raced")["value"][0].get<std::string>();
   EXPECT_NE(material.find("color=0.92,0.92,0.92"), std::string::npos) << material;
+}
+
+// A drag across the car turns it, and it stays turned when the finger lifts.
+TEST(ClassicGarageDrive, ADragTurnsTheCarOnShow) {
+  Script s = ToGarage();
+  const std::string turn =
+      R"({"cmd":"get","path":"Cars","component":"Transform","field":"localEulerAngles"})";
+  s.Ask("before", turn);
+  s.Add({R"({"cmd":"pointer","x":640,"y":300,"down":true})", R"({"cmd":"step","frames":3})",
+         R"({"cmd":"pointer","x":440,"y":300})", R"({"cmd":"step","frames":5})"});
+  s.Ask("dragged", turn);
+  s.Add({R"({"cmd":"pointer","x":440,"y":300,"down":false})", R"({"cmd":"step","frames":3})"});
+  s.Ask("after", turn);
+  Answers a = DriveScript(s, "cw-classic-garage-drag");
+  ASSERT_EQ(a.all.size(), s.lines().size());
+  EXPECT_NEAR(a(s, "before")["value"][1].get<double>(), 0.0, 1e-3);
+  EXPECT_GT(std::abs(a(s, "dragged")["value"][1].get<double>()), 20.0) << a(s, "dragged");
+  EXPECT_EQ(a(s, "after")["value"], a(s, "dragged")["value"]);
 }
 
 }  // namespace
