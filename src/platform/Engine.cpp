@@ -204,6 +204,9 @@ GameObject* Engine::Instantiate(const std::string& prefab, GameObject* parent) {
 }
 
 void Engine::ReplaceScene(std::unique_ptr<SceneContents> contents) {
+  // Destroys queued by the old scene run now, while what they name is still alive; the switch
+  // below frees the rest of it.
+  FlushDestroys();
   CommitStore();
   std::vector<std::unique_ptr<GameObject>> dying;
   std::vector<std::unique_ptr<GameObject>> staying;

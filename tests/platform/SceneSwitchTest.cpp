@@ -98,6 +98,20 @@ TEST_F(SceneSwitchTest, DirectLoadSwitchesAtTheEndOfTheFrame) {
   EXPECT_EQ(engine.sceneName(), "B");
 }
 
+// An object that queued its own destruction and a scene replaced before the queue ran (the
+// driver's load between frames): the queue must not outlive what it names.
+TEST_F(SceneSwitchTest, ADestroyQueuedByTheOldSceneRunsBeforeItIsReplaced) {
+  GameObject* doomed = engine.FindPath("InA");
+  ASSERT_NE(doomed, nullptr);
+  engine.Destroy(doomed->GetComponent<Ticker>());
+  engine.Destroy(doomed);
+  ASSERT_TRUE(engine.LoadSceneNow("B"));
+  engine.RunFrames(2);
+  EXPECT_EQ(engine.sceneName(), "B");
+  EXPECT_EQ(engine.FindPath("InA"), nullptr);
+  EXPECT_NE(engine.FindPath("InB"), nullptr);
+}
+
 TEST_F(SceneSwitchTest, UnknownSceneIsOneErrorAndTheSceneGoesOn) {
   std::size_t mark = Log::NextLineNumber();
   EXPECT_FALSE(engine.LoadScene("Nowhere"));
