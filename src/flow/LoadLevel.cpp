@@ -47,12 +47,21 @@ std::vector<std::string> LoadLevel::WaysBack(const std::string& failed) const {
   return ways;
 }
 
+namespace {
+
+// A scene as the player knows it: the main menu by that name, any other by its own.
+std::string Place(const std::string& scene) {
+  return scene == LoadLevel::kHub ? std::string("the main menu") : "\"" + scene + "\"";
+}
+
+}  // namespace
+
 std::string LoadLevel::FailureText(const std::string& failed, const std::string& back) {
-  std::string text = failed.empty() ? std::string("No scene was named to load.")
-                                    : "\"" + failed + "\" could not be loaded.";
+  std::string text = failed.empty()   ? std::string("No scene was named to load.")
+                     : failed == kHub ? std::string("The main menu could not be loaded.")
+                                      : Place(failed) + " could not be loaded.";
   if (back.empty()) return text + " There is nothing to go back to; please reinstall the game.";
-  const std::string place = back == kHub ? std::string("the main menu") : "\"" + back + "\"";
-  return text + " Going back to " + place + ".";
+  return text + " Going back to " + Place(back) + ".";
 }
 
 void LoadLevel::ShowFailure(const std::string& failed, const std::string& back) {
