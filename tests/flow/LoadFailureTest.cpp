@@ -112,6 +112,15 @@ TEST_F(LoadFailureTest, FromTheMenuTheWayBackIsTheMenuOnce) {
   EXPECT_EQ(engine.sceneName(), "NewMenu");
 }
 
+TEST_F(LoadFailureTest, ADamagedSplashIsSteppedOverToTheMenu) {
+  Write("Splash", "{\"objects\": [");
+  std::size_t since = Log::NextLineNumber();
+  ASSERT_TRUE(engine.LoadSceneNow("Logo"));
+  engine.RunFor(5.1);
+  EXPECT_EQ(engine.sceneName(), "NewMenu");
+  EXPECT_EQ(Log::Count("LoadSplash: the splash could not be loaded", since), 1u);
+}
+
 TEST_F(LoadFailureTest, ASceneThatLoadsShowsNoNotice) {
   EnterLoading("NewMenu", "Start");
   engine.RunFor(0.2);
