@@ -19,8 +19,8 @@ std::int32_t Held(std::int64_t value) {
 
 }  // namespace
 
-// Both arguments fit in 33 bits wherever they come from (int32 values), so the 64-bit sum is
-// exact before it is held.
+// Each argument is held to the int32 range first, so the 64-bit sum or difference is exact
+// before it is held in turn.
 std::int32_t Wallet::Add(std::int64_t a, std::int64_t b) {
   return Held(Held(a) + static_cast<std::int64_t>(Held(b)));
 }
