@@ -1,6 +1,8 @@
 #include "flow/LevelLoad.h"
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "state/MessageNames.h"
 
 namespace cw {
@@ -9,6 +11,7 @@ void LevelLoad::Reflect(TypeBuilder<LevelLoad>& t) {
   t.Field("UpdateGo", &LevelLoad::UpdateGo)
       .Field("Loader", &LevelLoad::Loader)
       .Field("FullScreenAd", &LevelLoad::FullScreenAd)
+      .Field("FailedNotice", &LevelLoad::FailedNotice)
       .Message(msg::LoadNow, &LevelLoad::LoadNow);
 }
 
@@ -29,9 +32,17 @@ void LevelLoad::LoadNow() {
 Routine LevelLoad::LoadMenu() {
   co_await WaitForSeconds{1.0};
   if (UpdateGo) UpdateGo->SetActive(false);
+  if (FailedNotice) FailedNotice->SetActive(false);
   if (Loader) Loader->SetActive(true);
-  const AsyncOperation* load = SceneManager::LoadSceneAsync("NewMenu");
+  const AsyncOperation* load = SceneManager::LoadSceneAsync(kMenuScene);
   co_await WaitForOperation{load};
+  if (!load->failed()) co_return;
+  // The engine has logged why. There is no scene before the splash worth going back to, so
+  // the player stays here with the continue control to try again.
+  Log::Error(std::string("LevelLoad: the main menu could not be loaded; continue tries again"));
+  if (Loader) Loader->SetActive(false);
+  if (FailedNotice) FailedNotice->SetActive(true);
+  if (UpdateGo) UpdateGo->SetActive(true);
 }
 
 }  // namespace cw

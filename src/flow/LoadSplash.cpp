@@ -1,6 +1,9 @@
 #include "flow/LoadSplash.h"
 
+#include <string>
+
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "state/MessageNames.h"
 
 namespace cw {
@@ -13,7 +16,11 @@ Routine LoadSplash::ShowLogo() {
   co_await WaitForSeconds{3.0};
   gameObject()->SendMessage(msg::fadeOut);
   co_await WaitForSeconds{2.0};
-  SceneManager::LoadScene("Splash");
+  SceneManager::LoadScene(kSplash);
+  // A load that worked has replaced this scene, and this routine with it, by now.
+  co_await NextFrame{};
+  Log::Error(std::string("LoadSplash: the splash could not be loaded; going on to the main menu"));
+  SceneManager::LoadScene(kMenu);
 }
 
 }  // namespace cw

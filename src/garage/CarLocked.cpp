@@ -15,6 +15,7 @@
 #include "state/HandOver.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
+#include "state/Wallet.h"
 
 namespace cw {
 
@@ -107,13 +108,14 @@ void CarLocked::Send(bool buy) {
 void CarLocked::TryBuy() {
   TotalCredits = Prefs::GetInt(ProgressKeys::Money);
   // Strictly more than the price: this screen never sold a car for the last credit.
-  if (TotalCredits <= CarPrice || !locked) {
+  if (TotalCredits <= CarPrice || !locked ||
+      !Wallet::Chargeable("CarLocked " + CarName, CarPrice)) {
     Send(false);
     return;
   }
   Send(true);
   Prefs::SetString(ProgressKeys::CarState(CarName), ProgressKeys::Unlocked);
-  Prefs::SetInt(ProgressKeys::Money, static_cast<int>(TotalCredits - CarPrice));
+  Prefs::SetInt(ProgressKeys::Money, Wallet::Subtract(TotalCredits, CarPrice));
   locked = false;
   if (!Prefs::HasKey(ProgressKeys::FirstCar))
     Prefs::SetString(ProgressKeys::FirstCar, ProgressKeys::Done);

@@ -17,6 +17,7 @@
 #include "state/GetMoney.h"
 #include "state/HandOver.h"
 #include "state/MessageNames.h"
+#include "state/Wallet.h"
 
 namespace cw {
 
@@ -222,9 +223,10 @@ void CarLockedNew::BuyOrSelect() {
     Select();
     return;
   }
+  if (!Wallet::Chargeable("CarLockedNew " + CarName, CarPrice)) return;
   if (TotalCredits < CarPrice) return ShowShortfall(TotalCredits, CarPrice);
   Prefs::SetString(ProgressKeys::CarState(CarName), ProgressKeys::Unlocked);
-  Prefs::SetInt(ProgressKeys::Money, static_cast<int>(TotalCredits - CarPrice));
+  Prefs::SetInt(ProgressKeys::Money, Wallet::Subtract(TotalCredits, CarPrice));
   locked = false;
   RefreshWallet();
   CloseBuyPanel(BuyMenu);
@@ -275,9 +277,10 @@ void CarLockedNew::BuyPart(Family family, int index, int price) {
   TotalCredits = Prefs::GetInt(ProgressKeys::Money);
   bool owned = Prefs::HasKey(key) && Prefs::GetString(key) != ProgressKeys::Locked;
   if (!owned) {
+    if (!Wallet::Chargeable("CarLockedNew " + key, price)) return;
     if (TotalCredits < price) return ShowShortfall(TotalCredits, price);
     Prefs::SetString(key, ProgressKeys::PartUnlocked);
-    Prefs::SetInt(ProgressKeys::Money, static_cast<int>(TotalCredits - price));
+    Prefs::SetInt(ProgressKeys::Money, Wallet::Subtract(TotalCredits, price));
     RefreshWallet();
   }
   // A part already owned is fitted without a second payment.

@@ -1,5 +1,6 @@
 #include "garage/UpgradeCar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Engine.h"
@@ -12,6 +13,7 @@
 #include "state/CreditManager.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
+#include "state/Wallet.h"
 
 namespace cw {
 
@@ -95,7 +97,10 @@ void UpgradeCar::Awake() {
     Prefs::SetFloat(keys.rating, Rating());
   ShowRating();
   if (Prefs::HasKey(keys.price)) {
-    UpgradePrice = Prefs::GetInt(keys.price);
+    // A stored price the game never asks gives way to the one the stored level gives.
+    const int level = std::clamp(Prefs::GetInt(keys.counter), 0, kLevels);
+    UpgradePrice = Wallet::StoredPrice(keys.price, kFirstPrice, kPriceStep, kLevels,
+                                       kFirstPrice + kPriceStep * level);
   } else {
     UpgradePrice = kFirstPrice;
     Prefs::SetInt(keys.price, UpgradePrice);
@@ -113,11 +118,12 @@ void UpgradeCar::OnClick() {
   if (!CarOwned()) return;
   if (isSpeed) Log::Info("1stpass");
   TotalCredits = Prefs::GetInt(ProgressKeys::Money);
-  bool sells = TotalCredits >= UpgradePrice && !Maxed && upgradeCounter < kLevels;
+  bool sells = TotalCredits >= UpgradePrice && !Maxed && upgradeCounter < kLevels &&
+               Wallet::Chargeable("UpgradeCar " + KeysNow().price, UpgradePrice);
   if (sells) {
     if (isSpeed) Log::Info("2ndpass");
     Keys keys = KeysNow();
-    Prefs::SetInt(ProgressKeys::Money, TotalCredits - UpgradePrice);
+    Prefs::SetInt(ProgressKeys::Money, Wallet::Subtract(TotalCredits, UpgradePrice));
     if (auto* wallet = creditManager ? creditManager->GetComponent<CreditManager>() : nullptr)
       wallet->UpdateCredits();
     else
@@ -125,10 +131,10 @@ void UpgradeCar::OnClick() {
     Rating() += isSpeed ? kSpeedStep : kRPMStep;
     Prefs::SetFloat(keys.rating, Rating());
     ShowRating();
-    UpgradePrice += kPriceStep;
+    UpgradePrice = Wallet::Add(UpgradePrice, kPriceStep);
     Prefs::SetInt(keys.price, UpgradePrice);
     ShowPrice(std::to_string(UpgradePrice));
-    upgradeCounter += 1;
+    upgradeCounter = Wallet::Add(upgradeCounter, 1);
     Prefs::SetInt(keys.counter, upgradeCounter);
     if (auto* source = GetComponent<AudioSource>(); source && !BuySound.empty())
       source->PlayOneShot(BuySound);

@@ -219,6 +219,7 @@ void Engine::ReplaceScene(std::unique_ptr<SceneContents> contents) {
 
   // What the old scene drew in its last GUI pass is gone with it.
   gui_->ClearLastPass();
+  previousSceneName_ = std::move(sceneName_);
   sceneName_ = contents->name;
   ++sceneLoads_;
   std::vector<GameObject*> added;
@@ -914,6 +915,9 @@ const AsyncOperation* SceneManager::LoadSceneAsync(const std::string& scene) {
 }
 std::string SceneManager::ActiveSceneName() {
   return gCurrent ? gCurrent->sceneName() : "";
+}
+std::string SceneManager::PreviousSceneName() {
+  return gCurrent ? gCurrent->previousSceneName() : "";
 }
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
   if (gCurrent) gCurrent->DontDestroyOnLoad(object);

@@ -105,6 +105,9 @@ class Engine {
   // Makes already-built objects the current scene at once (tests build scenes in code).
   void SwitchTo(std::unique_ptr<SceneContents> contents);
   const std::string& sceneName() const { return sceneName_; }
+  // The scene the current one replaced ("" before the second scene): where a screen that
+  // cannot go on sends the player back to.
+  const std::string& previousSceneName() const { return previousSceneName_; }
   // How many scene switches have happened: what a backend baked from one scene (the
   // navigation mesh) knows by this when it is out of date.
   std::uint64_t sceneLoads() const { return sceneLoads_; }
@@ -269,6 +272,7 @@ class Engine {
   Options options_;
   const SceneSource* source_ = nullptr;
   std::string sceneName_;
+  std::string previousSceneName_;
   std::uint64_t sceneLoads_ = 0;
   std::vector<std::unique_ptr<GameObject>> roots_;
   struct TagFind {
@@ -330,6 +334,7 @@ struct SceneManager {
   static bool LoadScene(const std::string& scene);
   static const AsyncOperation* LoadSceneAsync(const std::string& scene);
   static std::string ActiveSceneName();
+  static std::string PreviousSceneName();
   static void DontDestroyOnLoad(GameObject* object);
 };
 

@@ -1,6 +1,5 @@
 #include "race/FinishGame.h"
 
-#include <limits>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -11,6 +10,7 @@
 #include "state/GameManager.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
+#include "state/Wallet.h"
 
 namespace cw {
 
@@ -29,18 +29,6 @@ void FinishGame::Reflect(TypeBuilder<FinishGame>& t) {
       .Field("Win", &FinishGame::Win)
       .Field("lose", &FinishGame::lose)
       .Field("FinishTime", &FinishGame::FinishTime);
-}
-
-// Saturating rather than wrapping: a balance or total at the top of the range stays there
-// instead of turning negative on the next win, and a negative prize written in a scene can
-// take a balance down to the bottom of the range but never wrap it round to a fortune.
-std::int32_t FinishGame::SaturatingAdd(std::int32_t a, std::int32_t b) {
-  std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min())
-    return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(sum);
 }
 
 void FinishGame::Start() {
@@ -92,7 +80,7 @@ void FinishGame::RecordWin(bool mission) {
   if (mission) {
     Prefs::SetString(ProgressKeys::WinRecord(GameManager::EnemyName), ProgressKeys::Win);
     if (GameManager::isBoss) {
-      Prefs::SetInt(ProgressKeys::Mission, SaturatingAdd(Prefs::GetInt(ProgressKeys::Mission), 1));
+      Wallet::AddTo(ProgressKeys::Mission, 1);
       GameManager::isBoss = false;
     }
   }
@@ -109,9 +97,10 @@ void FinishGame::RecordLoss() {
 }
 
 void FinishGame::AddPrize() {
-  Prefs::SetInt(ProgressKeys::XP, SaturatingAdd(Prefs::GetInt(ProgressKeys::XP), GameManager::XP));
-  Prefs::SetInt(ProgressKeys::Money,
-                SaturatingAdd(Prefs::GetInt(ProgressKeys::Money), GameManager::MissionPrize));
+  // Held at the ends of the range rather than wrapping: a balance or total at the top stays
+  // there instead of turning negative on the next win.
+  Wallet::AddTo(ProgressKeys::XP, GameManager::XP);
+  Wallet::AddTo(ProgressKeys::Money, GameManager::MissionPrize);
 }
 
 void FinishGame::ShowFinishScreen() {

@@ -50,9 +50,6 @@ class FinishGame : public Component {
   Routine StopTime();
   void AddPrize();
 
-  // a + b, held at the int32 limits instead of overflowing.
-  static std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
-
   static void Reflect(TypeBuilder<FinishGame>& t);
 
  private:

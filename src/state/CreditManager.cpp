@@ -1,6 +1,5 @@
 #include "state/CreditManager.h"
 
-#include <limits>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
+#include "state/Wallet.h"
 
 namespace cw {
 
@@ -38,10 +38,7 @@ void CreditManager::UpdateCredits() {
 void CreditManager::AddReward() {
   // The balance is read back from the saved game, which may hold any number: a full purse
   // stays full rather than wrapping round to a debt.
-  const int money = Prefs::GetInt(ProgressKeys::Money);
-  Prefs::SetInt(ProgressKeys::Money, money > std::numeric_limits<int>::max() - kReward
-                                         ? std::numeric_limits<int>::max()
-                                         : money + kReward);
+  Wallet::AddTo(ProgressKeys::Money, kReward);
   UpdateCredits();
   if (AdReward)
     AdReward->SetActive(true);

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Label.h"
+#include "state/Wallet.h"
 
 namespace cw {
 
@@ -16,9 +17,10 @@ void GetMoney::Reflect(TypeBuilder<GetMoney>& t) {
 }
 
 std::string GetMoney::Message(std::int32_t balance) {
-  NeedMore = balance - myPrice;
+  // Held, not wrapped: a balance far below zero must not turn into "enough".
+  NeedMore = Wallet::Subtract(balance, myPrice);
   if (NeedMore >= 0) return "You have enough coins to buy this car";
-  NeedMore = -NeedMore;
+  NeedMore = Wallet::Subtract(myPrice, balance);
   return "you need " + std::to_string(NeedMore) + " more coins to buy this car";
 }
 

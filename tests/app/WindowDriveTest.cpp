@@ -35,11 +35,18 @@ std::vector<std::string> BootScript(const fs::path& shots) {
       R"({"cmd":"click","path":"Canvas/Continue"})",
       R"({"cmd":"until","scene":"NewMenu","timeout":5})",
       shot("menu.png"),
+      // The spinner turns while a track loads (its first frame, which the load runs)...
+      R"({"cmd":"static.set","name":"LoadLevel.LevelName","value":"Level"})",
+      R"({"cmd":"load","scene":"Loading"})",
+      shot("loading.png"),
+      R"({"cmd":"get","path":"Loading","component":"LoadingEffect","field":"rotAngle"})",
+      R"({"cmd":"until","scene":"Level","timeout":2})",
+      // ...and a track that is not there gets a notice instead (and the player is taken back a
+      // few seconds later).
       R"({"cmd":"static.set","name":"LoadLevel.LevelName","value":"NoSuchTrack"})",
       R"({"cmd":"load","scene":"Loading"})",
       R"({"cmd":"advance","seconds":0.5})",
-      shot("loading.png"),
-      R"({"cmd":"get","path":"Loading","component":"LoadingEffect","field":"rotAngle"})",
+      shot("load-failed.png"),
       R"({"cmd":"scene"})",
   };
 }
@@ -69,18 +76,18 @@ TEST(WindowDrive, BootScenesShowOnScreenAndDecideAsHeadlessRunsDo) {
   }
   EXPECT_EQ(nlohmann::json::parse(shown.answers.back())["value"], "Loading");
 
-  // The logo's emblem, the splash's continue control, the menu's title and the loading
-  // spinner are copper; the splash's top corner is the dark backdrop.
+  // The logo's emblem, the splash's continue control, the menu's title, the loading spinner
+  // and the heading of the notice that the track could not be loaded are copper; the splash's
+  // top corner is the dark backdrop.
   struct Area {
     const char* file;
     int x0, y0, x1, y1;
     bool copper;
   };
-  const Area areas[] = {{"logo.png", 560, 170, 720, 330, true},
-                        {"splash.png", 480, 550, 800, 620, true},
-                        {"splash.png", 0, 0, 100, 100, false},
-                        {"menu.png", 340, 340, 940, 410, true},
-                        {"loading.png", 592, 352, 688, 448, true}};
+  const Area areas[] = {
+      {"logo.png", 560, 170, 720, 330, true},    {"splash.png", 480, 550, 800, 620, true},
+      {"splash.png", 0, 0, 100, 100, false},     {"menu.png", 340, 340, 940, 410, true},
+      {"loading.png", 592, 352, 688, 448, true}, {"load-failed.png", 440, 310, 840, 360, true}};
   for (const Area& a : areas) {
     double share =
         cw::test_support::ShareOf(windowed.path() / a.file, a.x0, a.y0, a.x1, a.y1, Copper);

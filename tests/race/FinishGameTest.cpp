@@ -20,6 +20,7 @@
 #include "race/RaceTimer.h"
 #include "state/GameManager.h"
 #include "state/ProgressKeys.h"
+#include "state/Wallet.h"
 #include "support/GameTest.h"
 #include "support/MessageProbe.h"
 
@@ -285,11 +286,47 @@ TEST_F(FinishGameTest, TheSumsHoldAtTheEndsOfTheRangeInsteadOfWrapping) {
   EXPECT_EQ(Prefs::GetInt(ProgressKeys::XP), kMin);
   EXPECT_EQ(Prefs::GetInt(ProgressKeys::Mission), kMax);
 
-  EXPECT_EQ(FinishGame::SaturatingAdd(kMax, kMax), kMax);
-  EXPECT_EQ(FinishGame::SaturatingAdd(kMin, -1), kMin);
-  EXPECT_EQ(FinishGame::SaturatingAdd(kMax, kMin), -1);
-  EXPECT_EQ(FinishGame::SaturatingAdd(2000, 900), 2900);
+  EXPECT_EQ(Wallet::Add(kMax, kMax), kMax);
+  EXPECT_EQ(Wallet::Add(kMin, -1), kMin);
+  EXPECT_EQ(Wallet::Add(kMax, kMin), -1);
+  EXPECT_EQ(Wallet::Add(2000, 900), 2900);
 }
+
+// What a won race adds to the stored balance and experience, whatever the saved game held
+// and whatever prize the scene wrote: held at the ends of the range, and the loss logged.
+struct PrizeSum {
+  std::int32_t stored;
+  std::int32_t amount;
+  std::int32_t after;
+  bool held;
+};
+
+class PrizeSumTest : public FinishGameTest, public ::testing::WithParamInterface<PrizeSum> {};
+
+TEST_P(PrizeSumTest, ThePrizeAndExperienceAddWithoutWrapping) {
+  const PrizeSum c = GetParam();
+  GameManager::GameType = GameManager::kMission;
+  Prefs::SetInt(ProgressKeys::Money, c.stored);
+  Prefs::SetInt(ProgressKeys::XP, c.stored);
+  GameManager::MissionPrize = c.amount;
+  GameManager::XP = c.amount;
+  std::size_t since = Log::NextLineNumber();
+  CrossTheLine();
+  RunUntilTheScreenOpens();
+  EXPECT_EQ(Prefs::GetInt(ProgressKeys::Money), c.after);
+  EXPECT_EQ(Prefs::GetInt(ProgressKeys::XP), c.after);
+  EXPECT_EQ(Log::Count("Money held at " + std::to_string(c.after), since), c.held ? 1u : 0u);
+  EXPECT_EQ(Log::Count("XP held at " + std::to_string(c.after), since), c.held ? 1u : 0u);
+}
+
+constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kBottom = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredAndPaid, PrizeSumTest,
+    ::testing::Values(PrizeSum{kTop, 500, kTop, true}, PrizeSum{kTop - 10, 500, kTop, true},
+                      PrizeSum{kBottom, 500, kBottom + 500, false}, PrizeSum{-300, 500, 200, false},
+                      PrizeSum{1000, kTop, kTop, true}, PrizeSum{1000, 500, 1500, false}));
 
 // ---- the finish screen and the cut-off
 

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/SceneLoader.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Label.h"
@@ -80,6 +81,31 @@ TEST_F(WalletTest, ARewardOnAFullPurseKeepsItFull) {
   }
 }
 
+// Every stored balance a reward can meet: held at the top with a line in the log, and a debt
+// paid down as any other balance.
+TEST_F(WalletTest, ARewardOnAnyStoredBalanceAddsWithoutWrapping) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  constexpr int kBottom = std::numeric_limits<int>::min();
+  struct Case {
+    int stored, after;
+    bool held;
+  } cases[] = {{kTop, kTop, true},
+               {kTop - 5, kTop, true},
+               {kBottom, kBottom + 20, false},
+               {-5, 15, false},
+               {480, 500, false}};
+  for (const Case& c : cases) {
+    Prefs::SetInt("Money", c.stored);
+    OpenMenu();
+    std::size_t since = Log::NextLineNumber();
+    ASSERT_TRUE(engine.SendMessage(GameObject::Find("CreditManager"), msg::AddReward));
+    EXPECT_EQ(Prefs::GetInt("Money"), c.after) << c.stored;
+    EXPECT_EQ(Shown("Canvas/TopBar/Money"), std::to_string(c.after)) << c.stored;
+    EXPECT_EQ(Log::Count("Money held at " + std::to_string(kTop), since), c.held ? 1u : 0u)
+        << c.stored;
+  }
+}
+
 TEST_F(WalletTest, RefreshingPicksUpABalanceAPurchaseWrote) {
   Prefs::SetInt("Money", 900);
   OpenMenu();
@@ -126,7 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortfallCase{"499", 500, "you need 1 more coins to buy this car", 1},
                       ShortfallCase{"300", 500, "you need 200 more coins to buy this car", 200},
                       ShortfallCase{"0", 25000, "you need 25000 more coins to buy this car", 25000},
-                      ShortfallCase{"12000", 500, "You have enough coins to buy this car", 11500}));
+                      ShortfallCase{"12000", 500, "You have enough coins to buy this car", 11500},
+                      // A stored debt at the bottom of the range: the shortfall is held at the
+                      // largest figure rather than wrapping round to "enough".
+                      ShortfallCase{"-2147483648", 750,
+                                    "you need 2147483647 more coins to buy this car", 2147483647},
+                      ShortfallCase{"2147483647", std::numeric_limits<int>::min(),
+                                    "You have enough coins to buy this car", 2147483647}));
 
 }  // namespace
 }  // namespace cw
