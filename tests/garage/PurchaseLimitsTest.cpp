@@ -91,7 +91,8 @@ TEST_F(PurchaseLimitsTest, ACarIsSoldOnlyForAPriceItCanChargeAndTheBalanceNeverW
     Prefs::Use(store.get());
     Prefs::SetInt("Money", c.balance);
     Open("Garage");
-    Click("Canvas/BottomBar/Cars/Car1");
+    Click("Canvas/BottomBar/Cars");
+    Click("Canvas/Cars/Car1");
     At("Canvas/Specs/Specs1")->GetComponent<CarLockedNew>()->CarPrice = c.price;
     std::size_t since = Log::NextLineNumber();
     Click("Canvas/Specs/Specs1/BuyMenu/Buy");
@@ -108,8 +109,9 @@ TEST_F(PurchaseLimitsTest, APartIsSoldOnlyForAPriceItCanChargeAndTheBalanceNever
     Prefs::Use(store.get());
     Prefs::SetInt("Money", c.balance);
     Open("Garage");
-    Click("Canvas/BottomBar/Parts");
-    Click("Canvas/Parts/Kits/Part1");
+    Click("Canvas/BottomBar/Custom");
+    Click("Canvas/Custom/Kits");
+    Click("Canvas/Kits/Part1");
     At("Canvas/Specs/Specs0/KitBuy1/Buy")->GetComponent<BuyKit>()->KitPrice = c.price;
     std::size_t since = Log::NextLineNumber();
     Click("Canvas/Specs/Specs0/KitBuy1/Buy");
