@@ -107,7 +107,7 @@ void UpgradeCar::Awake() {
   }
   ShowPrice(std::to_string(UpgradePrice));
   if (Prefs::HasKey(keys.counter))
-    upgradeCounter = Prefs::GetInt(keys.counter);
+    upgradeCounter = StoredLevel(keys.counter);
   else
     Prefs::SetInt(keys.counter, upgradeCounter);
   MaxedCheck();
@@ -145,6 +145,20 @@ void UpgradeCar::OnClick() {
   }
   if (sells) HidePrompt();
   if (!sells && !Maxed && upgradeCounter < kLevels) TellShortfall();
+}
+
+// The game writes levels from none to the last; a level outside them (a damaged or edited
+// store) would sell more upgrades than there are, so it is refused and held to the range.
+int UpgradeCar::StoredLevel(const std::string& key) {
+  int stored = Prefs::GetInt(key);
+  int held = std::clamp(stored, 0, kLevels);
+  if (held != stored) {
+    Log::Error(key + " holds " + std::to_string(stored) +
+               ", a level the game never writes; it is refused and " + std::to_string(held) +
+               " stands");
+    Prefs::SetInt(key, held);
+  }
+  return held;
 }
 
 bool UpgradeCar::CarOwned() const {

@@ -65,6 +65,7 @@ class UpgradeCar : public Component {
   void ShowPrice(const std::string& text);
   void MaxedCheck();
   // Whether the car is owned; a car only looked at is sold nothing (with a log line).
+  static int StoredLevel(const std::string& key);
   bool CarOwned() const;
   void TellShortfall();
   void HidePrompt();

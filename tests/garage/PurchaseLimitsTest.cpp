@@ -179,6 +179,39 @@ TEST_P(StoredUpgradeTest, AStoredPriceTheGameNeverWroteIsRefusedAndTheLevelsPric
   EXPECT_EQ(Prefs::GetInt("SpeedBolt_SpeedPrice"), c.priceAfter);
 }
 
+// A stored level the game never writes would sell more than the three upgrades there are (a
+// level below none) or none at all past the last: it is held to the range, said and written.
+TEST_F(PurchaseLimitsTest, AStoredLevelOutsideTheRangeIsHeldToItAndSellsNoMoreThanThree) {
+  struct Row {
+    std::int32_t stored;
+    std::int32_t held;
+  };
+  for (Row r : {Row{-5, 0}, Row{kBottom, 0}, Row{9, 3}, Row{kTop, 3}}) {
+    store = SettingsStore::InMemory();
+    Prefs::Use(store.get());
+    Prefs::SetInt("Money", 1000000);
+    Prefs::SetInt("SpeedBolt_SpeedCounter", r.stored);
+    std::size_t since = Log::NextLineNumber();
+    Open("Garage");
+    Click("Canvas/BottomBar/Upgrades");
+    EXPECT_EQ(Prefs::GetInt("SpeedBolt_SpeedCounter"), r.held) << r.stored;
+    EXPECT_EQ(Log::Count("SpeedBolt_SpeedCounter holds " + std::to_string(r.stored) +
+                             ", a level the game never writes; it is refused and " +
+                             std::to_string(r.held) + " stands",
+                         since),
+              1u)
+        << r.stored;
+    const std::string button = "Canvas/Specs/Specs0/Upgrades/isSpeed/Buy";
+    // Five taps, as long as the button takes them: it turns off once the last level is sold.
+    for (int click = 0; click < 5 && At(button)->GetComponent<Button>()->isEnabled; ++click)
+      Click(button);
+    EXPECT_EQ(Prefs::GetInt("SpeedBolt_SpeedCounter"), 3) << r.stored;
+    int spent = 0;
+    for (int level = r.held; level < 3; ++level) spent += 750 + 200 * level;
+    EXPECT_EQ(Prefs::GetInt("Money"), 1000000 - spent) << r.stored;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PricesAndBalances, StoredUpgradeTest,
     ::testing::Values(
