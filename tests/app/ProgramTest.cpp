@@ -197,6 +197,43 @@ TEST(Program, DataFolderComesFromTheFlagBeforeTheEnvironment) {
   }
 }
 
+TEST(Program, WithNowhereToSaveEveryAnswerSaysSoAndNothingIsWritten) {
+  struct Case {
+    const char* name;
+    bool dataUnderAFile;  // --data names a folder inside a plain file; else no folder at all
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"no home and no data folder", false, "there is no data folder (HOME is not set"},
+      {"a data folder that cannot be made", true, "cannot be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder root;
+    std::ofstream(root / "plain") << "x";
+    std::vector<std::string> arguments = {"--drive", "--headless", "--assets",
+                                          kFixtures, "--scene",    "Start"};
+    if (c.dataUnderAFile) {
+      arguments.push_back("--data");
+      arguments.push_back((root / "plain" / "data").string());
+    }
+    bool topFileBefore = fs::exists("/saves.db");
+    Program game(arguments, {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"COPPERWAVE_DATA", ""}});
+    json answer = game.Ask(R"({"cmd":"pref.set","key":"Money","kind":"int","value":20})");
+    EXPECT_EQ(answer["ok"], true);
+    ASSERT_TRUE(answer.contains("store")) << answer.dump();
+    EXPECT_EQ(answer["store"]["saving"], false);
+    EXPECT_NE(answer["store"]["cause"].get<std::string>().find(c.cause), std::string::npos)
+        << answer.dump();
+    EXPECT_EQ(answer["store"]["unsaved"], 1);
+    EXPECT_EQ(game.Ask(R"({"cmd":"pref.get","key":"Money","kind":"int"})")["value"], 20);
+    // The run was told from the start that it saves nothing; it ends as any other.
+    EXPECT_EQ(game.Wait(), 0) << game.errors();
+    EXPECT_NE(game.errors().find("progress cannot be saved"), std::string::npos) << game.errors();
+    EXPECT_EQ(fs::exists("/saves.db"), topFileBefore);
+  }
+}
+
 TEST(Program, AssetsFromTheEnvironmentReplaceTheBuiltInFolder) {
   TempFolder data;
   Program game({"--drive", "--headless", "--data", data.str(), "--scene", "Start"},

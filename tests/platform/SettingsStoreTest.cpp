@@ -480,7 +480,13 @@ TEST(SettingsStoreFolder, DefaultFolderFollowsTheEnvironment) {
       {std::nullopt, "/x", "/h", "/x/copperwave"},
       {std::nullopt, "", "/h", "/h/.local/share/copperwave"},
       {std::nullopt, std::nullopt, "/h", "/h/.local/share/copperwave"},
+      // The XDG rules have a relative path ignored, rather than taken from wherever the game
+      // was started.
+      {std::nullopt, "share", "/h", "/h/.local/share/copperwave"},
+      {std::nullopt, "./x", std::nullopt, ""},
+      // No home: nowhere to save, rather than a file at the top of the disk.
       {std::nullopt, std::nullopt, std::nullopt, ""},
+      {std::nullopt, std::nullopt, "", ""},
   };
   ScopedEnvironment restore;
   for (const Case& c : cases) {
