@@ -24,6 +24,9 @@ using Cause = StoreProblem::Cause;
 // the next frame); at the very end, once more for the changes still waiting.
 constexpr int kStartLockWaitMs = 2000;
 constexpr int kLastLockWaitMs = static_cast<int>(SettingsStore::kLastLockWait.count());
+// Beyond the changes themselves, what a commit writes to the log: the header page and the
+// pages of the table and its key index that the changes touch, each with its frame header.
+constexpr std::uintmax_t kCommitPagesBytes = 4 * 4096;
 
 std::string Seconds(std::chrono::milliseconds interval) {
   char text[32];
@@ -296,7 +299,16 @@ std::uintmax_t SettingsStore::Room() const {
 // sees the game save at once.
 bool SettingsStore::TryAgainNow() const {
   if (!problem_ || Now() >= nextTry_) return true;
-  return problem_.cause() == Cause::NoSpace && Room() > roomAtFailure_;
+  if (problem_.cause() != Cause::NoSpace) return false;
+  // A few bytes freed by some other program's housekeeping are no reason to write again.
+  std::uintmax_t room = Room();
+  return room > roomAtFailure_ && room >= PendingBytes() + kCommitPagesBytes;
+}
+
+std::uintmax_t SettingsStore::PendingBytes() const {
+  std::uintmax_t bytes = 0;
+  for (const auto& [key, entry] : pending_) bytes += key.size() + entry.stringValue.size() + 16;
+  return bytes;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {

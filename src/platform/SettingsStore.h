@@ -59,11 +59,11 @@ class SettingsStore {
   // Opens or creates the database at `path`. A file that is not a readable store is moved
   // aside with an error line and the last good copy (kept beside it) is restored; so is a
   // missing or empty file. A write-ahead log of another database is moved aside unapplied.
-  // When the file cannot be written (read-only, a folder in its place, a full disk) the store
-  // reads what it can, says so in one line and keeps trying to save. While another copy of the
-  // game has the file open, the store reads it and saves nothing for its whole life, so that two
-  // copies never spend from one wallet. Returns nullptr only when the folder for the file cannot
-  // be made.
+  // A folder in the file's place goes aside the same way. When the file cannot be written
+  // (read-only, a full disk) the store reads what it can, says so in one line and keeps trying
+  // to save. While another copy of the game has the file open, the store reads it and saves
+  // nothing for its whole life, so that two copies never spend from one wallet. Returns nullptr
+  // only when the folder for the file cannot be made.
   static std::unique_ptr<SettingsStore> Open(const std::string& path);
   static std::unique_ptr<SettingsStore> Open(const std::string& path, const Options& options);
   // A store that never touches the disk, for tests and replays.
@@ -126,6 +126,7 @@ class SettingsStore {
   StoreProblem Diagnose(const StoreError& error) const;
   std::chrono::steady_clock::time_point Now() const;
   std::uintmax_t Room() const;
+  std::uintmax_t PendingBytes() const;
 
   Entries entries_;
   Entries pending_;

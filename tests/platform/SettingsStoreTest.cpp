@@ -324,7 +324,7 @@ TEST(SettingsStoreOpen, ReturnsNullWithOneErrorWhenNoStoreCanBeOpened) {
   const Case cases[] = {
       {"parent is a file", [](const fs::path& f) { WriteBytes((f / "plain").string(), "x"); },
        "plain/saves.db", "plain"},
-      // A folder where the file should be is played around: StoreFaultsTest.
+      // A folder where the file should be is moved aside: StoreFaultsTest.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
