@@ -249,6 +249,19 @@ bool SettingsStore::Reattach() {
   return true;
 }
 
+// The file was deleted or replaced under the open connection (by hand, by a cleaner, by a
+// folder made in its name), which would go on writing to a file no one opens again. What this
+// session holds is the player's progress: all of it goes to the file that takes the name.
+void SettingsStore::LetGoOfAFileThatIsGone() {
+  Log::Warning("settings store: " + path_ + " was moved or deleted while the game ran; the " +
+               Keys(entries_.size()) + " of this session go to a new one");
+  // Closing would delete the log by its name, which may by now be another file's.
+  connection_->LeaveFilesAsTheyAre();
+  connection_.reset();
+  for (const auto& [key, entry] : entries_) pending_[key] = entry;
+  CountUnsaved();
+}
+
 void SettingsStore::Failed(const StoreProblem& problem, const std::string& keeping) {
   ++failures_;
   // The first failure may have been a passing one; after that the disk is left alone for a
@@ -411,6 +424,7 @@ bool SettingsStore::Commit() {
     return true;
   }
   if (!TryAgainNow()) return false;
+  if (connection_ && !connection_->StillAt(path_)) LetGoOfAFileThatIsGone();
   if (!connection_ && !Reattach()) return false;
   std::size_t count = pending_.size();
   StoreError error;

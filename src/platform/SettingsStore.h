@@ -121,6 +121,7 @@ class SettingsStore {
   void NoteExclusive(const StoreConnection& connection, const Entries& read);
   void KeepGoodCopy();
   bool Reattach();
+  void LetGoOfAFileThatIsGone();
   void Failed(const StoreProblem& problem, const std::string& keeping);
   void Recovered(std::size_t written);
   StoreProblem Diagnose(const StoreError& error) const;

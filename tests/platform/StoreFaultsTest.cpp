@@ -534,6 +534,33 @@ TEST(StoreFaults, AFolderWhereTheSavedGameShouldBeIsMovedAsideAndSavingGoesOn) {
   }
 }
 
+// The file deleted while the game runs, and a folder made in its name: the next commit sees
+// it, sets the folder aside and writes the whole session to the file that takes the name, so
+// nothing committed to the lost file since the good copy was taken is lost with it.
+TEST(StoreFaults, AFolderThatTakesTheSavedGamesPlaceMidSessionGoesAsideAtTheNextCommit) {
+  TempFolder folder;
+  MakeSavedGame(folder);
+  auto store = SettingsStore::Open(folder.File());
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Money", 350);
+  ASSERT_TRUE(store->Commit());
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(folder.File() + end);
+  fs::create_directory(folder.File());
+
+  std::size_t mark = Log::NextLineNumber();
+  store->SetInt("won", 1);
+  EXPECT_TRUE(store->Commit());
+  EXPECT_TRUE(store->saveStatus().saving) << store->saveStatus().cause;
+  EXPECT_EQ(Log::Count("was moved or deleted while the game ran", mark), 1u);
+  EXPECT_TRUE(AnyFileLike(folder, "saves.db.corrupt-"));
+  store.reset();
+  auto reopened = SettingsStore::Open(folder.File());
+  ASSERT_NE(reopened, nullptr);
+  ExpectSavedGame(*reopened);
+  EXPECT_EQ(reopened->GetInt("Money"), 350);
+  EXPECT_EQ(reopened->GetInt("won"), 1);
+}
+
 // Two copies of the game on one data folder would each spend from the wallet they read at
 // their start, and the later writer would undo the other's purchases: the second copy reads the
 // saved game, saves nothing for as long as it runs, and never takes over.
