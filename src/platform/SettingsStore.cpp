@@ -146,8 +146,8 @@ void SettingsStore::StartBesideAnotherCopy(const std::string& holder) {
              ", and nothing this copy does is saved");
 }
 
-// Opens the file for writing after putting it in order: a folder in its way is reported, a
-// foreign log moved aside, a missing, empty or damaged file replaced by the good copy.
+// Opens the file for writing after putting it in order: a folder in its way or a foreign log
+// moved aside, a missing, empty or damaged file replaced by the good copy.
 bool SettingsStore::Attach(Entries* into, StoreError* error, bool* restored) {
   if (!PrepareFiles(restored, error)) return false;
   const std::string& vfs = options_.vfs;
