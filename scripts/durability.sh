@@ -9,7 +9,9 @@
 #    file may be taken for damaged. --short: 30 kills; --long: 1000.
 # 2. The saved game's files (--long only; the test command runs these tests anyway): the store
 #    tests on damaged, cut, foreign, unreadable and read-only files and folders, full disks
-#    (acted out by tests/support/FaultVfs) and killed writers, run on their own.
+#    (acted out by tests/support/FaultVfs, and one small memory file system), killed writers,
+#    a stop signal during another program's lock and a second copy of the game, run on their
+#    own.
 # 3. Soak: the real program races the tracks one after another headless with the autopilot,
 #    plays a replay every fourth race and goes back to the main menu between races, and reports
 #    its memory after the first race and at the end. --short: 400 s of game time; --long: two
@@ -64,7 +66,7 @@ fi
 if [ "$mode" = long ]; then
   echo "== saved-game files and faults"
   if ! ALSOFT_DRIVERS=null "$build/tests/copperwave_engine_tests" --gtest_brief=1 \
-    --gtest_filter='StoreFiles.*:StoreFaults.*:StoreFile.*:StoreKill.*:SettingsStore*:FrameCommit.*' \
+    --gtest_filter='StoreFiles.*:StoreFaults.*:StoreFile.*:StoreKill.*:StoreLock.*:SettingsStore*:FrameCommit.*' \
     >"$scratch/store-tests.log" 2>&1; then
     failed+=(store-files)
     tail -n 40 "$scratch/store-tests.log" >&2

@@ -44,8 +44,10 @@ constexpr double kFrameTime = 1.0 / 60.0;
 // Behind by more than this, real-time pacing starts afresh instead of racing to catch up.
 constexpr double kMaxLagSeconds = 0.25;
 
-// From a stop signal to the end of the process at the latest, whatever the game is doing.
-constexpr std::chrono::milliseconds kStopGrace{800};
+// From a stop signal to the end of the process at the latest, whatever the game is doing: the
+// time a run takes to end, plus the wait of the store's last commit for another program's lock.
+constexpr std::chrono::milliseconds kStopGrace =
+    std::chrono::milliseconds{800} + SettingsStore::kLastLockWait;
 
 // The window, unless the run is headless. Without a display the window backend has logged
 // the one line that points to --headless; the program then stops rather than run unseen.
@@ -62,11 +64,19 @@ std::unique_ptr<Presenter> OpenPresenter(const Options& options, bool* failed) {
 }
 
 // The store says in one line what is wrong with the saved game and plays on with what it could
-// read; only a data folder that cannot be made at all leaves the run without a file.
+// read; only a run without a data folder, or with one that cannot be made, has no file, and
+// its store says so in every driver answer.
 std::unique_ptr<SettingsStore> OpenStore(const Options& options) {
   std::string folder = DataFolder(options);
+  if (folder.empty()) {
+    std::string cause =
+        "there is no data folder (HOME is not set; give --data DIR or set "
+        "COPPERWAVE_DATA)";
+    Log::Error("settings store: progress cannot be saved: " + cause + "; playing on in memory");
+    return SettingsStore::Unsaved(cause);
+  }
   std::unique_ptr<SettingsStore> store = SettingsStore::Open(SettingsStore::FileIn(folder));
-  if (!store) store = SettingsStore::InMemory();
+  if (!store) store = SettingsStore::Unsaved("the data folder " + folder + " cannot be made");
   return store;
 }
 
@@ -140,7 +150,7 @@ std::string DataFolder(const Options& options) {
 }
 
 int RunApp(const Options& options, std::istream& commands, std::ostream& answers) {
-  StopSignals signals(kStopGrace, kExitOk);
+  StopSignals signals(kStopGrace, kExitOk, kExitUnsaved);
   RegisterEngineComponents();
   RegisterGameComponents();
   // A replay file the game refuses is refused before anything is opened or made.
@@ -217,7 +227,9 @@ int RunApp(const Options& options, std::istream& commands, std::ostream& answers
   engine->CommitStore();
   // Components that save in OnDestroy write during the teardown; that lands too.
   engine.reset();
-  if (store->HasPending()) store->Commit();
+  // A change that never reached the file is the one loss the player is not told of in the
+  // game: the exit code says it too.
+  if (!store->CommitLast() && exitCode == kExitOk) exitCode = kExitUnsaved;
   Prefs::Use(nullptr);
   if (options.framesStats) stats.Report();
   return exitCode;

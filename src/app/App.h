@@ -12,6 +12,7 @@ namespace cw {
 constexpr int kExitOk = 0;
 constexpr int kExitStartFailed = 1;  // the first scene could not be loaded
 constexpr int kExitBadArguments = 2;
+constexpr int kExitUnsaved = 3;  // changes the game made could not be saved (the log says why)
 
 // The assets folders in search order: the --assets folders as given, then $COPPERWAVE_ASSETS
 // when set, else the installed assets beside the program (<prefix>/share/copperwave/assets),

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/SettingsStore.h"
 #include "platform/StopRequest.h"
 
 namespace cw {
@@ -22,8 +23,8 @@ void OnStopSignal(int) {
 
 }  // namespace
 
-StopSignals::StopSignals(std::chrono::milliseconds grace, int exitCode)
-    : grace_(grace), exitCode_(exitCode) {
+StopSignals::StopSignals(std::chrono::milliseconds grace, int exitCode, int lostExitCode)
+    : grace_(grace), exitCode_(exitCode), lostExitCode_(lostExitCode) {
   StopRequest::Clear();
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
@@ -66,12 +67,18 @@ void StopSignals::Watch() {
   }
   if (done_) return;
   if (ended_.wait_for(lock, grace_, [this] { return done_; })) return;
-  // Only what is safe however the other threads stand: one write, then _exit.
+  // Only what is safe however the other threads stand: a look at an atomic count, one write,
+  // then _exit.
+  std::size_t unsaved = SettingsStore::UnsavedAnywhere();
   std::string line = "copperwave: still busy " + std::to_string(grace_.count()) +
-                     " ms after the stop signal; ending now with the store as last committed\n";
+                     " ms after the stop signal; ending now with the store as last committed";
+  if (unsaved > 0)
+    line += ", losing " + std::to_string(unsaved) + (unsaved == 1 ? " change" : " changes") +
+            " not saved";
+  line += "\n";
   ssize_t written = write(STDERR_FILENO, line.data(), line.size());
   (void)written;
-  _exit(exitCode_);
+  _exit(unsaved > 0 ? lostExitCode_ : exitCode_);
 }
 
 }  // namespace cw

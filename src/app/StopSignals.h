@@ -18,10 +18,12 @@ namespace cw {
 // `grace` after the signal. It touches no game state: the store commits at the end of every
 // frame and driver command, so the file already holds everything committed; the frame in
 // progress is lost whole, as the store's all-or-nothing commits promise, and an interrupted
-// commit is rolled back by SQLite's log when the game next opens the file.
+// commit is rolled back by SQLite's log when the game next opens the file. When changes had
+// not reached the file yet (another program held its lock past the grace), the watchdog says
+// how many and exits with `lostExitCode` instead.
 class StopSignals {
  public:
-  StopSignals(std::chrono::milliseconds grace, int exitCode);
+  StopSignals(std::chrono::milliseconds grace, int exitCode, int lostExitCode);
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
@@ -31,6 +33,7 @@ class StopSignals {
 
   std::chrono::milliseconds grace_;
   int exitCode_;
+  int lostExitCode_;
   std::mutex mutex_;
   std::condition_variable ended_;
   bool done_ = false;

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/StoreConnection.h"
 #include "platform/StoreFiles.h"
+#include "platform/StoreLock.h"
 
 namespace cw {
 namespace {
@@ -22,7 +23,10 @@ using Cause = StoreProblem::Cause;
 // another copy of the game checkpointing; in a frame not at all (the commit is tried again at
 // the next frame); at the very end, once more for the changes still waiting.
 constexpr int kStartLockWaitMs = 2000;
-constexpr int kLastLockWaitMs = 2000;
+constexpr int kLastLockWaitMs = static_cast<int>(SettingsStore::kLastLockWait.count());
+// Beyond the changes themselves, what a commit writes to the log: the header page and the
+// pages of the table and its key index that the changes touch, each with its frame header.
+constexpr std::uintmax_t kCommitPagesBytes = 4 * 4096;
 
 std::string Seconds(std::chrono::milliseconds interval) {
   char text[32];
@@ -43,22 +47,44 @@ std::string Keys(std::size_t count) {
 }
 
 std::atomic<SettingsStore*> installedStore{nullptr};
+std::atomic<std::size_t> unsavedAnywhere{0};
+static_assert(std::atomic<std::size_t>::is_always_lock_free, "read by the stop watchdog");
+
+std::string FolderOf(const std::string& file) {
+  std::string folder = fs::path(file).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
 
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() {
-  if (path_.empty() || pending_.empty()) return;
+  CommitLast();
+  pending_.clear();
+  CountUnsaved();
+  // The claim goes only once the file is closed, so that a copy started now finds it whole.
+  connection_.reset();
+  lock_.reset();
+}
+
+bool SettingsStore::CommitLast() {
+  // A store without a file said so when it was made; its changes were never to be saved.
+  if (path_.empty() || pending_.empty()) return true;
+  std::size_t count = pending_.size();
   // The last chance for changes that could not be saved so far, and the one place where
   // waiting a moment for another writer's lock costs no frame.
-  lockWaitMs_ = kLastLockWaitMs;
-  if (connection_) connection_->SetLockWait(lockWaitMs_);
-  nextTry_ = std::chrono::steady_clock::time_point::min();
-  std::size_t count = pending_.size();
-  if (Commit()) return;
-  Log::Warning("settings store: dropping " + std::to_string(count) + " uncommitted changes to " +
-               path_ + (problem_ ? " (" + problem_.text() + ")" : ""));
+  if (problem_.cause() != Cause::InUse) {
+    lockWaitMs_ = kLastLockWaitMs;
+    if (connection_) connection_->SetLockWait(lockWaitMs_);
+    nextTry_ = std::chrono::steady_clock::time_point::min();
+    if (Commit()) return true;
+  }
+  Log::Error("settings store: dropping " + Changes(count) + " not saved to " + path_ +
+             (problem_ ? " (" + problem_.text() + ")" : ""));
+  pending_.clear();
+  CountUnsaved();
+  return false;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
@@ -80,6 +106,12 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path,
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   store->path_ = path;
   store->options_ = options;
+  std::string heldBy;
+  store->lock_ = StoreLock::Take(path, &heldBy);
+  if (!heldBy.empty()) {
+    store->StartBesideAnotherCopy(heldBy);
+    return store;
+  }
   store->lockWaitMs_ = kStartLockWaitMs;
   store->Start();
   store->lockWaitMs_ = 0;
@@ -100,8 +132,22 @@ void SettingsStore::Start() {
                         : "playing on with the " + Keys(entries_.size()) + " read from " + source);
 }
 
-// Opens the file for writing after putting it in order: a folder in its way is reported, a
-// foreign log moved aside, a missing, empty or damaged file replaced by the good copy.
+// Another copy of the game owns the files: this one reads them, moves and writes nothing, and
+// never saves. Taking over once that copy ends would write back a wallet read before the other
+// copy spent from it.
+void SettingsStore::StartBesideAnotherCopy(const std::string& holder) {
+  std::string source = StoreFiles::ReadWhatCanBeRead(path_, options_.vfs, &entries_);
+  problem_ =
+      StoreProblem(Cause::InUse, "another copy of the game (" + holder + ") is using " + path_);
+  nextTry_ = std::chrono::steady_clock::time_point::max();
+  Log::Error("settings store: progress cannot be saved: " + problem_.text() + "; playing on with " +
+             (source.empty() ? "an empty saved game"
+                             : "the " + Keys(entries_.size()) + " read from " + source) +
+             ", and nothing this copy does is saved");
+}
+
+// Opens the file for writing after putting it in order: a folder in its way or a foreign log
+// moved aside, a missing, empty or damaged file replaced by the good copy.
 bool SettingsStore::Attach(Entries* into, StoreError* error, bool* restored) {
   if (!PrepareFiles(restored, error)) return false;
   const std::string& vfs = options_.vfs;
@@ -139,8 +185,14 @@ void SettingsStore::NoteExclusive(const StoreConnection& connection, const Entri
 bool SettingsStore::PrepareFiles(bool* restored, StoreError* error) {
   std::error_code ec;
   if (fs::is_directory(path_, ec)) {
-    *error = StoreError::Failure(0, EISDIR, "open: " + path_ + " is a folder");
-    return false;
+    // A folder holds no saved game: it goes aside, contents and all, like any file that is
+    // not one, and the good copy takes its place.
+    if (!StoreFiles::MoveAside(path_, "corrupt", "it is a folder")) {
+      *error = StoreError::Failure(0, EISDIR, "open: " + path_ + " is a folder");
+      return false;
+    }
+    *restored = StoreFiles::RestoreGoodCopy(path_, options_.vfs, "was a folder");
+    return true;
   }
   if (!StoreFiles::SetAsideForeignLog(path_, error)) return false;
   if (!StoreFiles::MissingOrEmpty(path_)) return true;
@@ -193,7 +245,21 @@ bool SettingsStore::Reattach() {
     if (pending_.count(key) == 0) entries_[key] = entry;
   for (const auto& [key, entry] : entries_)
     if (disk.count(key) == 0) pending_.emplace(key, entry);
+  CountUnsaved();
   return true;
+}
+
+// The file was deleted or replaced under the open connection (by hand, by a cleaner, by a
+// folder made in its name), which would go on writing to a file no one opens again. What this
+// session holds is the player's progress: all of it goes to the file that takes the name.
+void SettingsStore::LetGoOfAFileThatIsGone() {
+  Log::Warning("settings store: " + path_ + " was moved or deleted while the game ran; the " +
+               Keys(entries_.size()) + " of this session go to a new one");
+  // Closing would delete the log by its name, which may by now be another file's.
+  connection_->LeaveFilesAsTheyAre();
+  connection_.reset();
+  for (const auto& [key, entry] : entries_) pending_[key] = entry;
+  CountUnsaved();
 }
 
 void SettingsStore::Failed(const StoreProblem& problem, const std::string& keeping) {
@@ -202,11 +268,16 @@ void SettingsStore::Failed(const StoreProblem& problem, const std::string& keepi
   // while. Another writer's lock is cheap to ask for and usually short.
   bool soon = problem.cause() == Cause::Locked || failures_ == 1;
   nextTry_ = soon ? Now() : Now() + options_.retryEvery;
+  if (problem.cause() == Cause::NoSpace) roomAtFailure_ = Room();
   problem_ = problem;
   if (!told_.insert(problem.cause()).second) return;
   if (problem.cause() == Cause::Locked) {
     Log::Warning("settings store: " + problem.text() + "; " + keeping +
                  ", tried again at every frame");
+  } else if (problem.cause() == Cause::NoSpace) {
+    Log::Error("settings store: progress cannot be saved: " + problem.text() + "; " + keeping +
+               ", tried again as soon as there is more room, else every " +
+               Seconds(options_.retryEvery));
   } else {
     Log::Error("settings store: progress cannot be saved: " + problem.text() + "; " + keeping +
                ", trying again every " + Seconds(options_.retryEvery));
@@ -228,8 +299,39 @@ std::chrono::steady_clock::time_point SettingsStore::Now() const {
   return options_.clock ? options_.clock() : std::chrono::steady_clock::now();
 }
 
+std::uintmax_t SettingsStore::Room() const {
+  std::string folder = FolderOf(path_);
+  if (options_.room) return options_.room(folder);
+  std::error_code ec;
+  fs::space_info space = fs::space(folder, ec);
+  return ec ? 0 : space.available;
+}
+
+// Whether a commit that failed before goes to the disk now: when its time has come, or, on a
+// full disk, as soon as room has been made there, so that a player who cleared some space
+// sees the game save at once.
+bool SettingsStore::TryAgainNow() const {
+  if (!problem_ || Now() >= nextTry_) return true;
+  if (problem_.cause() != Cause::NoSpace) return false;
+  // A few bytes freed by some other program's housekeeping are no reason to write again.
+  std::uintmax_t room = Room();
+  return room > roomAtFailure_ && room >= PendingBytes() + kCommitPagesBytes;
+}
+
+std::uintmax_t SettingsStore::PendingBytes() const {
+  std::uintmax_t bytes = 0;
+  for (const auto& [key, entry] : pending_) bytes += key.size() + entry.stringValue.size() + 16;
+  return bytes;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Unsaved(const std::string& cause) {
+  std::unique_ptr<SettingsStore> store(new SettingsStore());
+  store->problem_ = StoreProblem(Cause::NoFile, cause);
+  return store;
 }
 
 std::string SettingsStore::DefaultFolder() {
@@ -238,7 +340,10 @@ std::string SettingsStore::DefaultFolder() {
     return value ? value : "";
   };
   if (std::string data = variable("COPPERWAVE_DATA"); !data.empty()) return data;
-  if (std::string xdg = variable("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/copperwave";
+  // The XDG rules have a relative path in that variable ignored: it would put the saved game
+  // wherever the game happened to be started.
+  if (std::string xdg = variable("XDG_DATA_HOME"); fs::path(xdg).is_absolute())
+    return xdg + "/copperwave";
   // Without a home there is no folder to offer; the caller runs on an in-memory store.
   if (std::string home = variable("HOME"); !home.empty()) return home + "/.local/share/copperwave";
   return {};
@@ -296,20 +401,36 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 void SettingsStore::Put(Entry entry) {
   pending_[entry.key] = entry;
   entries_[entry.key] = std::move(entry);
+  CountUnsaved();
+}
+
+void SettingsStore::CountUnsaved() {
+  std::size_t now = path_.empty() ? 0 : pending_.size();
+  unsavedAnywhere += now;
+  unsavedAnywhere -= counted_;
+  counted_ = now;
+}
+
+std::size_t SettingsStore::UnsavedAnywhere() noexcept {
+  return unsavedAnywhere.load();
 }
 
 bool SettingsStore::Commit() {
   if (pending_.empty()) return true;
   if (path_.empty()) {
+    // Without a file to save to, the changes stay counted as unsaved.
+    if (problem_) return false;
     pending_.clear();
     return true;
   }
-  if (problem_ && Now() < nextTry_) return false;
+  if (!TryAgainNow()) return false;
+  if (connection_ && !connection_->StillAt(path_)) LetGoOfAFileThatIsGone();
   if (!connection_ && !Reattach()) return false;
   std::size_t count = pending_.size();
   StoreError error;
   if (connection_->Write(pending_, &error)) {
     pending_.clear();
+    CountUnsaved();
     if (problem_) Recovered(count);
     return true;
   }

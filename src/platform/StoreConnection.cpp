@@ -1,6 +1,7 @@
 #include "platform/StoreConnection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
@@ -142,7 +143,10 @@ std::unique_ptr<StoreConnection> StoreConnection::OpenForWriting(const std::stri
                                                                  StoreError* error) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   std::unique_ptr<StoreConnection> shared(new StoreConnection());
-  if (shared->Attach(file, vfs, flags, false, lockWaitMs, into, error)) return shared;
+  if (shared->Attach(file, vfs, flags, false, lockWaitMs, into, error)) {
+    shared->NoteFile(file);
+    return shared;
+  }
   if (!shared->fileOpen_ || error->kind != StoreError::Kind::Failed ||
       !SharedMemoryTrouble(error->code))
     return nullptr;
@@ -155,6 +159,7 @@ std::unique_ptr<StoreConnection> StoreConnection::OpenForWriting(const std::stri
   if (!alone->Attach(file, vfs, flags, true, lockWaitMs, into, error)) return nullptr;
   alone->mode_ = Mode::Exclusive;
   alone->sharedMemoryError_ = std::move(sharedMemory);
+  alone->NoteFile(file);
   return alone;
 }
 
@@ -443,6 +448,20 @@ bool StoreConnection::CopyTo(const std::string& file, const std::string& vfs, St
   if (rc != SQLITE_OK) *error = ErrorFrom(copy, rc, "copy");
   sqlite3_close(copy);
   return rc == SQLITE_OK;
+}
+
+void StoreConnection::NoteFile(const std::string& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return;
+  device_ = static_cast<std::uint64_t>(info.st_dev);
+  inode_ = static_cast<std::uint64_t>(info.st_ino);
+}
+
+bool StoreConnection::StillAt(const std::string& file) const {
+  if (device_ == 0 && inode_ == 0) return true;
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_dev) == device_ &&
+         static_cast<std::uint64_t>(info.st_ino) == inode_;
 }
 
 void StoreConnection::SetLockWait(int ms) {

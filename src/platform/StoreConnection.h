@@ -49,6 +49,9 @@ class StoreConnection {
   // Copies the whole store into a new file at `file` (replacing it).
   bool CopyTo(const std::string& file, const std::string& vfs, StoreError* error);
   void SetLockWait(int ms);
+  // Whether `file` is still the file this connection opened, and not deleted or replaced by
+  // another one: writes to a file that is gone would reach no one.
+  bool StillAt(const std::string& file) const;
   // Closing then neither checkpoints the log into the file nor deletes it, so both can be
   // moved aside as they were.
   void LeaveFilesAsTheyAre();
@@ -74,6 +77,7 @@ class StoreConnection {
   bool Run(sqlite3_stmt* statement, StoreError* error);
   bool WriteEntry(const SettingsStore::Entry& entry, StoreError* error);
   StoreError ErrorOf(int rc, const std::string& what) const;
+  void NoteFile(const std::string& file);
   int Scalar(const std::string& sql, std::string* result);
   int ScalarInt(const std::string& sql, std::int64_t* result);
   void Close();
@@ -86,6 +90,9 @@ class StoreConnection {
   sqlite3_stmt* stamp_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   std::uint32_t storeId_ = 0;
+  // The file as opened; 0 and 0 when it could not be told.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
   bool fileOpen_ = false;
   Mode mode_ = Mode::Shared;
   StoreError sharedMemoryError_;

@@ -43,8 +43,9 @@ StoreProblem StoreProblem::Diagnose(const StoreError& error, const std::string& 
   int system = error.systemErrno;
   std::string folder = FolderOf(file);
   std::error_code ec;
-  if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT)
-    return {Cause::NoSpace, "no space left on the device holding " + folder};
+  if (system == EDQUOT) return {Cause::NoSpace, "the disk quota is used up; cannot write " + file};
+  if (primary == SQLITE_FULL || system == ENOSPC)
+    return {Cause::NoSpace, "no space left on the device for " + file};
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     return {Cause::Locked, "another program is writing to " + file};
   if (error.code == SQLITE_READONLY_DBMOVED)

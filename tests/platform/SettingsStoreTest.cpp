@@ -324,7 +324,7 @@ TEST(SettingsStoreOpen, ReturnsNullWithOneErrorWhenNoStoreCanBeOpened) {
   const Case cases[] = {
       {"parent is a file", [](const fs::path& f) { WriteBytes((f / "plain").string(), "x"); },
        "plain/saves.db", "plain"},
-      // A folder where the file should be is played around: StoreFaultsTest.
+      // A folder where the file should be is moved aside: StoreFaultsTest.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -480,7 +480,13 @@ TEST(SettingsStoreFolder, DefaultFolderFollowsTheEnvironment) {
       {std::nullopt, "/x", "/h", "/x/copperwave"},
       {std::nullopt, "", "/h", "/h/.local/share/copperwave"},
       {std::nullopt, std::nullopt, "/h", "/h/.local/share/copperwave"},
+      // The XDG rules have a relative path ignored, rather than taken from wherever the game
+      // was started.
+      {std::nullopt, "share", "/h", "/h/.local/share/copperwave"},
+      {std::nullopt, "./x", std::nullopt, ""},
+      // No home: nowhere to save, rather than a file at the top of the disk.
       {std::nullopt, std::nullopt, std::nullopt, ""},
+      {std::nullopt, std::nullopt, "", ""},
   };
   ScopedEnvironment restore;
   for (const Case& c : cases) {

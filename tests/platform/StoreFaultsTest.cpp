@@ -1,12 +1,15 @@
 // What the saved game survives: a damaged, missing or foreign file, a folder or file that
-// cannot be written, another program's write lock, a full disk. Read-only folders and full
-// disks are acted out by a file layer under SQLite (support/FaultVfs), since the tests run as
-// root and filling a real disk is slow and shared.
+// cannot be written, another program's write lock, a full disk, a second copy of the game.
+// Read-only folders and most full disks are acted out by a file layer under SQLite
+// (support/FaultVfs), since the tests run as root and filling a real disk is slow and shared;
+// one full disk is a small memory file system of the test's own.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -168,11 +171,6 @@ void ExpectLogSetAside(const TempFolder& folder) {
   EXPECT_TRUE(AnyFileLike(folder, "saves.db-wal.foreign-"));
 }
 
-void ExpectFolderInPlace(const TempFolder& folder) {
-  // Something that cannot be opened is not proof of damage: it stays where it is.
-  EXPECT_TRUE(fs::is_directory(folder.File()));
-}
-
 struct StartCase {
   const char* name;
   void (*arrange)(const TempFolder& folder);  // done to the files before the game starts
@@ -191,23 +189,11 @@ TEST(StoreFaults, TheGameStartsWithThePlayersProgressAndSavesOnceItCan) {
        F::kNone, true, LogLevel::Warning, "saves.db is empty; restored", nullptr, nullptr},
       {"missing file beside its good copy", [](const TempFolder& f) { fs::remove(f.File()); },
        F::kNone, true, LogLevel::Warning, "saves.db is missing; restored", nullptr, nullptr},
-      {"a folder in the way",
-       [](const TempFolder& f) {
-         fs::remove(f.File());
-         fs::create_directory(f.File());
-       },
-       F::kNone, false, LogLevel::Error, "saves.db is a folder",
-       [](const TempFolder& f) { fs::remove(f.File()); }, ExpectFolderInPlace},
       // What the player played with lands even when the files it was read from are gone.
-      {"a folder in the way, then the good copy lost",
+      {"read-only folder, then every file lost", nullptr, F::kReadOnlyFolder, false,
+       LogLevel::Error, "the data folder",
        [](const TempFolder& f) {
-         fs::remove(f.File());
-         fs::create_directory(f.File());
-       },
-       F::kNone, false, LogLevel::Error, "saves.db is a folder",
-       [](const TempFolder& f) {
-         fs::remove(f.File());
-         fs::remove(f.File() + ".good");
+         for (const char* end : {"", "-wal", "-shm", ".good"}) fs::remove(f.File() + end);
        },
        nullptr},
       {"read-only folder", nullptr, F::kReadOnlyFolder, false, LogLevel::Error, "the data folder",
@@ -379,7 +365,10 @@ TEST(StoreFaults, AFullDiskMidSessionLosesNothingAndSavesWhenThereIsRoomAgain) {
   TempFolder folder;
   MakeSavedGame(folder);
   FakeClock clock;
-  auto store = SettingsStore::Open(folder.File(), Through(clock));
+  std::uintmax_t room = 1 << 20;
+  SettingsStore::Options options = Through(clock);
+  options.room = [&room](const std::string&) { return room; };
+  auto store = SettingsStore::Open(folder.File(), options);
   ASSERT_NE(store, nullptr);
   store->SetInt("before", 1);
   ASSERT_TRUE(store->Commit());
@@ -387,6 +376,7 @@ TEST(StoreFaults, AFullDiskMidSessionLosesNothingAndSavesWhenThereIsRoomAgain) {
   std::size_t mark = Log::NextLineNumber();
   {
     ScopedFaults full(folder.str(), FaultVfs::kDiskFull);
+    room = 0;
     // More than the log has room for, so the commit has to grow it.
     for (int i = 0; i < 40; ++i)
       store->SetString("replay" + std::to_string(i), std::string(2000, 'r'));
@@ -399,12 +389,15 @@ TEST(StoreFaults, AFullDiskMidSessionLosesNothingAndSavesWhenThereIsRoomAgain) {
     std::vector<LogLine> said = Complaints(mark);
     ASSERT_EQ(said.size(), 1u) << Joined(said);
     EXPECT_EQ(said[0].level, LogLevel::Error);
-    EXPECT_NE(said[0].text.find("no space left on the device"), std::string::npos) << said[0].text;
+    EXPECT_NE(said[0].text.find("no space left on the device for " + folder.File()),
+              std::string::npos)
+        << said[0].text;
     EXPECT_EQ(store->GetString("replay39"), std::string(2000, 'r'));
     EXPECT_EQ(store->GetInt("lap"), 3);
     EXPECT_EQ(store->saveStatus().unsaved, 41u);
   }
-  clock.now += kRetry;
+  // The player makes room: the very next commit saves, with no wait for the next retry.
+  room = 1 << 20;
   EXPECT_TRUE(store->Commit());
   EXPECT_EQ(Log::Count("saving to " + folder.File() + " again", mark), 1u);
   store.reset();
@@ -414,6 +407,202 @@ TEST(StoreFaults, AFullDiskMidSessionLosesNothingAndSavesWhenThereIsRoomAgain) {
   EXPECT_EQ(reopened->GetInt("before"), 1);
   EXPECT_EQ(reopened->GetInt("lap"), 3);
   EXPECT_EQ(reopened->GetString("replay0"), std::string(2000, 'r'));
+}
+
+// A real full disk: a small memory file system mounted for the test (the tests run as root;
+// where mounting is refused, the test is skipped and the file layer's acted-out full disk above
+// stands in).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const TempFolder& under) : path_((under / "disk").string()) {
+    fs::create_directory(path_);
+    std::string command = "mount -t tmpfs -o size=512k cw-small-disk '" + path_ + "' 2>/dev/null";
+    mounted_ = std::system(command.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) std::system(("umount '" + path_ + "'").c_str());
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  std::string File() const { return SettingsStore::FileIn(path_); }
+  // Fills what room is left with one file, which ThrowAwayFiller() removes again.
+  void Fill() {
+    std::ofstream filler(path_ + "/filler", std::ios::binary);
+    std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  void ThrowAwayFiller() { fs::remove(path_ + "/filler"); }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST(StoreFaults, OnARealFullDiskTheFileIsNamedAndSavingResumesOnceThereIsRoom) {
+  TempFolder folder;
+  SmallDisk disk(folder);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system was refused";
+  auto store = SettingsStore::Open(disk.File());
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Money", 900);
+  ASSERT_TRUE(store->Commit());
+
+  disk.Fill();
+  std::size_t mark = Log::NextLineNumber();
+  store->SetInt("Money", 150);
+  for (int i = 0; i < 40; ++i)
+    store->SetString("replay" + std::to_string(i), std::string(4000, 'r'));
+  EXPECT_FALSE(store->Commit());
+  store->SetInt("lap", 2);
+  EXPECT_FALSE(store->Commit());
+  std::vector<LogLine> said = Complaints(mark);
+  ASSERT_EQ(said.size(), 1u) << Joined(said);
+  EXPECT_NE(said[0].text.find("no space left on the device for " + disk.File()), std::string::npos)
+      << said[0].text;
+  EXPECT_FALSE(store->saveStatus().saving);
+  EXPECT_EQ(store->saveStatus().unsaved, 42u);
+  EXPECT_EQ(store->GetInt("Money"), 150);
+
+  // Room made is seen at the next commit, well inside the five seconds of the steady retry.
+  disk.ThrowAwayFiller();
+  EXPECT_TRUE(store->Commit());
+  EXPECT_TRUE(store->saveStatus().saving);
+  EXPECT_EQ(Log::Count("saving to " + disk.File() + " again", mark), 1u);
+  store.reset();
+  auto reopened = SettingsStore::Open(disk.File());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("Money"), 150);
+  EXPECT_EQ(reopened->GetInt("lap"), 2);
+  EXPECT_EQ(reopened->GetString("replay39"), std::string(4000, 'r'));
+}
+
+TEST(StoreFaults, AFolderWhereTheSavedGameShouldBeIsMovedAsideAndSavingGoesOn) {
+  struct Case {
+    const char* name;
+    bool goodCopy;
+    const char* says;  // the second line, on what the game plays on with
+    std::size_t keys;
+  };
+  const Case cases[] = {
+      {"beside its good copy", true, "saves.db was a folder; restored the saved game from",
+       kSavedKeys},
+      {"without a good copy", false, "was a folder and there is no good copy", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    MakeSavedGame(folder);
+    if (!c.goodCopy) fs::remove(folder.File() + ".good");
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(folder.File() + end);
+    fs::create_directory(folder.File());
+    std::ofstream(folder.File() + "/notes.txt") << "the player's own";
+
+    std::size_t mark = Log::NextLineNumber();
+    auto store = SettingsStore::Open(folder.File());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Dump().size(), c.keys);
+    if (c.goodCopy) ExpectSavedGame(*store);
+    std::vector<LogLine> said = Complaints(mark);
+    ASSERT_EQ(said.size(), 2u) << Joined(said);
+    EXPECT_EQ(said[0].level, LogLevel::Error);
+    EXPECT_NE(said[0].text.find("saves.db is not a readable store (it is a folder); moved it to " +
+                                folder.File() + ".corrupt-"),
+              std::string::npos)
+        << said[0].text;
+    EXPECT_NE(said[1].text.find(c.says), std::string::npos) << said[1].text;
+    EXPECT_TRUE(store->saveStatus().saving);
+
+    // The folder went aside whole, with what was in it.
+    std::vector<fs::path> aside;
+    for (const auto& item : fs::directory_iterator(folder.path()))
+      if (item.path().filename().string().starts_with("saves.db.corrupt-")) aside.push_back(item);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::exists(aside[0] / "notes.txt"));
+
+    store->SetInt("won", 1);
+    EXPECT_TRUE(store->Commit());
+    store.reset();
+    mark = Log::NextLineNumber();
+    auto reopened = SettingsStore::Open(folder.File());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("won"), 1);
+    if (c.goodCopy) ExpectSavedGame(*reopened);
+    EXPECT_TRUE(Complaints(mark).empty()) << Joined(Complaints(mark));
+  }
+}
+
+// The file deleted while the game runs, and a folder made in its name: the next commit sees
+// it, sets the folder aside and writes the whole session to the file that takes the name, so
+// nothing committed to the lost file since the good copy was taken is lost with it.
+TEST(StoreFaults, AFolderThatTakesTheSavedGamesPlaceMidSessionGoesAsideAtTheNextCommit) {
+  TempFolder folder;
+  MakeSavedGame(folder);
+  auto store = SettingsStore::Open(folder.File());
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Money", 350);
+  ASSERT_TRUE(store->Commit());
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(folder.File() + end);
+  fs::create_directory(folder.File());
+
+  std::size_t mark = Log::NextLineNumber();
+  store->SetInt("won", 1);
+  EXPECT_TRUE(store->Commit());
+  EXPECT_TRUE(store->saveStatus().saving) << store->saveStatus().cause;
+  EXPECT_EQ(Log::Count("was moved or deleted while the game ran", mark), 1u);
+  EXPECT_TRUE(AnyFileLike(folder, "saves.db.corrupt-"));
+  store.reset();
+  auto reopened = SettingsStore::Open(folder.File());
+  ASSERT_NE(reopened, nullptr);
+  ExpectSavedGame(*reopened);
+  EXPECT_EQ(reopened->GetInt("Money"), 350);
+  EXPECT_EQ(reopened->GetInt("won"), 1);
+}
+
+// Two copies of the game on one data folder would each spend from the wallet they read at
+// their start, and the later writer would undo the other's purchases: the second copy reads the
+// saved game, saves nothing for as long as it runs, and never takes over.
+TEST(StoreFaults, ASecondCopyOfTheGameOnTheSameSavedGameSavesNothing) {
+  TempFolder folder;
+  MakeSavedGame(folder);
+  auto first = SettingsStore::Open(folder.File());
+  ASSERT_NE(first, nullptr);
+  first->SetInt("Money", 1000);
+  ASSERT_TRUE(first->Commit());
+
+  std::size_t mark = Log::NextLineNumber();
+  auto second = SettingsStore::Open(folder.File());
+  ASSERT_NE(second, nullptr);
+  ExpectSavedGame(*second);
+  EXPECT_EQ(second->GetInt("Money"), 1000);
+  std::vector<LogLine> said = Complaints(mark);
+  ASSERT_EQ(said.size(), 1u) << Joined(said);
+  EXPECT_EQ(said[0].level, LogLevel::Error);
+  std::string holder = "another copy of the game (process " + std::to_string(getpid()) +
+                       ") is using " + folder.File();
+  EXPECT_NE(said[0].text.find(holder), std::string::npos) << said[0].text;
+  EXPECT_FALSE(second->saveStatus().saving);
+  EXPECT_NE(second->saveStatus().cause.find(holder), std::string::npos);
+
+  // Both spend; only the first copy's purchase is saved, even after it has ended.
+  second->SetInt("Money", 200);
+  EXPECT_FALSE(second->Commit());
+  first->SetInt("Money", 400);
+  EXPECT_TRUE(first->Commit());
+  first.reset();
+  EXPECT_FALSE(second->Commit());
+  EXPECT_EQ(second->saveStatus().unsaved, 1u);
+  mark = Log::NextLineNumber();
+  EXPECT_FALSE(second->CommitLast());
+  EXPECT_EQ(Log::Count("dropping 1 change not saved to " + folder.File(), mark), 1u);
+  second.reset();
+
+  auto reopened = SettingsStore::Open(folder.File());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("Money"), 400);
+  EXPECT_TRUE(reopened->saveStatus().saving);
 }
 
 TEST(StoreFaults, TheGoodCopyIsNeverReplacedByAStoreThatHoldsLess) {
