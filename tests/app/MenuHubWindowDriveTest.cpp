@@ -66,6 +66,7 @@ std::vector<std::string> ShotScript(const fs::path& folder) {
           click("Canvas/WeekendUpdate/OK"),
           R"({"cmd":"step","frames":2})",
           shot("menu.png"),
+          click("Canvas/Entries/HubTop/MenuButton"),  // the first tap only allows it
           click("Canvas/Entries/HubTop/MenuButton"),
           R"({"cmd":"step","frames":2})",
           shot("side.png"),
