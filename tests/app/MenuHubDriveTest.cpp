@@ -268,7 +268,8 @@ TEST(MenuHubDrive, AClosingControlTappedTwiceQuicklyOpensNothingUnderIt) {
 }
 
 // A named player's hub: Escape (a phone's back key arrives as Escape) asks the exit prompt,
-// as the Exit button does; "No" closes it and the game goes on.
+// as the Exit button does; "No" closes it and the game goes on. While a prompt stands over the
+// menu (how to play), Escape asks nothing underneath it.
 TEST(MenuHubDrive, EscapeOnTheHubAsksTheExitPrompt) {
   TempFolder data{"cw-hub-escape"};
   const std::vector<std::string> script = {
@@ -283,6 +284,13 @@ TEST(MenuHubDrive, EscapeOnTheHubAsksTheExitPrompt) {
       R"({"cmd":"click","path":"Canvas/ExitPrompt/No"})",
       R"({"cmd":"active","path":"Canvas/ExitPrompt"})",  // 9
       R"({"cmd":"scene"})",                              // 10
+      R"({"cmd":"click","path":"Canvas/Entries/BottomBar/TabMore"})",
+      R"({"cmd":"click","path":"Canvas/Entries/Links/Help"})",
+      R"({"cmd":"key","name":"Escape","down":true})",
+      R"({"cmd":"step","frames":1})",
+      R"({"cmd":"key","name":"Escape","down":false})",
+      R"({"cmd":"active","path":"Canvas/ExitPrompt"})",  // 16
+      R"({"cmd":"active","path":"Canvas/HelpPrompt"})",  // 17
   };
   DriveRun run = Drive(script, data.path(), "--headless --seed 3");
   ASSERT_EQ(run.exitCode, 0);
@@ -293,6 +301,8 @@ TEST(MenuHubDrive, EscapeOnTheHubAsksTheExitPrompt) {
   EXPECT_EQ(At(run, 7)["self"], true);
   EXPECT_EQ(At(run, 9)["self"], false);
   EXPECT_EQ(At(run, 10)["value"], "NewMenu");
+  EXPECT_EQ(At(run, 16)["self"], false) << "nothing asked under the help prompt";
+  EXPECT_EQ(At(run, 17)["self"], true);
 }
 
 }  // namespace
