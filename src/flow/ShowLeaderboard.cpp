@@ -17,9 +17,12 @@ void ShowLeaderboard::Reflect(TypeBuilder<ShowLeaderboard>& t) {
 }
 
 void ShowLeaderboard::OnClick() {
-  // A fresh installation has no status yet: it counts as "may open", so the very first tap
-  // opens the side menu instead of doing nothing.
-  if (!Prefs::HasKey(ProgressKeys::MenuStatus)) Prefs::SetString(ProgressKeys::MenuStatus, "false");
+  // A fresh installation has no status yet: the first tap only records that the menu may
+  // open, and the next one opens it.
+  if (!Prefs::HasKey(ProgressKeys::MenuStatus)) {
+    Prefs::SetString(ProgressKeys::MenuStatus, "false");
+    return;
+  }
   if (Prefs::GetString(ProgressKeys::MenuStatus) != "false") return;
   ShowPanel(*this, BottomBar, "BottomBar", false);
   ShowPanel(*this, ExitButton, "ExitButton", false);

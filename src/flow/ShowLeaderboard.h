@@ -7,7 +7,8 @@ namespace cw {
 
 class GameObject;
 
-// The side-menu button: opens the side menu over the bars unless a close stored "true".
+// The side-menu button: opens the side menu over the bars unless a close stored "true". The
+// first tap of an installation, with no status stored yet, only stores "false".
 class ShowLeaderboard : public Component {
  public:
   GameObject* GoogleMenu = nullptr;

@@ -23,9 +23,9 @@ void MusicManager::Awake() {
     engine->Destroy(gameObject());
     return;
   }
-  // Muted before the first note, when the player left the music off.
+  // Muted before the first note, when the player left the music off. The object's
+  // DontDestry keeps it across scene loads.
   QualityManager::RestoreStored();
-  engine->DontDestroyOnLoad(gameObject());
 }
 
 void MusicManager::HighVol() {

@@ -7,8 +7,8 @@ namespace cw {
 
 class AudioSource;
 
-// The music, on the object named "Music Manager" with the music's AudioSource. The object
-// outlives scene loads, so the music plays on across them without a gap; a scene that brings
+// The music, on the object named "Music Manager" with the music's AudioSource. The object's
+// DontDestry keeps it across scene loads, so the music plays on without a gap; a scene that brings
 // its own Music Manager while one is already playing drops the newcomer before it makes a
 // sound. HighVol and LowVol set the loudness (menus, races).
 class MusicManager : public Component {

@@ -17,9 +17,11 @@ namespace cw {
 class QualityManager : public Component {
  public:
   static inline ProcessField<std::string> Quality{"QualityManager.Quality", ""};
-  // The mixing groups of the music and of every other sound.
+  // The mixing groups of the music and of the interface sounds (clicks, purchases). The
+  // effects switch mutes only the interface sounds: engines, sirens and the rest of a race
+  // play on in their own group.
   static constexpr const char* kMusicGroup = "music";
-  static constexpr const char* kEffectsGroup = "effects";
+  static constexpr const char* kEffectsGroup = "interface";
 
   void Awake() override;
 

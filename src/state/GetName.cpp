@@ -28,9 +28,29 @@ void GetName::Awake() {
     if (Engine* engine = gameObject()->engine()) engine->Destroy(gameObject());
     return;
   }
-  SetActive(BottomBar, false);
-  SetActive(ExitButton, false);
-  SetActive(SPecs, false);
+  Hide(BottomBar, &hidBottomBar_);
+  Hide(ExitButton, &hidExitButton_);
+  Hide(SPecs, &hidSPecs_);
+}
+
+// The confirm button closes the panel once the name is stored; a scene being unloaded, or a
+// panel closed with no name, gives nothing back.
+void GetName::OnDisable() {
+  if (gameObject()->isDestroyed() || !Prefs::HasKey(ProgressKeys::PlayerName)) return;
+  GiveBack(BottomBar, &hidBottomBar_);
+  GiveBack(ExitButton, &hidExitButton_);
+  GiveBack(SPecs, &hidSPecs_);
+}
+
+void GetName::Hide(GameObject* object, bool* hid) {
+  if (!object || !object->activeSelf()) return;
+  object->SetActive(false);
+  *hid = true;
+}
+
+void GetName::GiveBack(GameObject* object, bool* hid) {
+  if (object && *hid) object->SetActive(true);
+  *hid = false;
 }
 
 }  // namespace cw

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextInput.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {
@@ -25,12 +26,23 @@ void SetName::OnClick() {
   if (!InputField) return ReportMissing(*this, "InputField");
   const std::string typed = InputField->text;
   if (typed == kUntouched || typed.empty() || typed == warningText) {
-    InputField->text = warningText;
+    ShowWarning();
     return;
   }
   Prefs::SetString(ProgressKeys::PlayerName, typed);
   if (WeekendUpdate) WeekendUpdate->SetActive(true);
   if (MainButton) MainButton->SetActive(false);
+}
+
+// The warning goes into the field as a request, not as typed text: typing replaces it and
+// Backspace clears it, so it can neither block the player's typing nor be stored as a name.
+void SetName::ShowWarning() {
+  TextInput* input = InputField->gameObject()->GetComponent<TextInput>();
+  if (input) {
+    input->ShowHint(warningText);
+  } else {
+    InputField->text = warningText;
+  }
 }
 
 }  // namespace cw

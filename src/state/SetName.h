@@ -29,6 +29,9 @@ class SetName : public Component {
   void OnClick();
 
   static void Reflect(TypeBuilder<SetName>& t);
+
+ private:
+  void ShowWarning();
 };
 
 }  // namespace cw

@@ -65,7 +65,11 @@ TEST(MenuHubDrive, ClicksReachEveryPanelAndComeBack) {
   const std::size_t name = s.Add(
       R"({"cmd":"get","path":"Canvas/Entries/Specs/Name","component":"Label","field":"text"})");
 
-  // The side menu, over the bars, and closed again.
+  // The side menu: the first tap of an installation only records that it may open; the
+  // second opens it over the bars, and it closes again.
+  s.Click("Canvas/Entries/HubTop/MenuButton");
+  const std::size_t firstStatus = s.Add(R"({"cmd":"pref.get","key":"MenuStatus","kind":"string"})");
+  const std::size_t sideAfterFirst = s.Active("Canvas/SideMenu"), barAfterFirst = s.Active(kBar);
   s.Click("Canvas/Entries/HubTop/MenuButton");
   const std::size_t side = s.Active("Canvas/SideMenu"), barUnderSide = s.Active(kBar);
   s.Click("Canvas/SideClose");
@@ -129,6 +133,9 @@ TEST(MenuHubDrive, ClicksReachEveryPanelAndComeBack) {
   EXPECT_EQ(At(run, stored)["value"], "Shown");
   for (std::size_t up : {bar, exit, specs, top}) EXPECT_TRUE(Shown(run, up)) << s.lines[up];
   EXPECT_EQ(At(run, name)["value"], "Nova 9");
+  EXPECT_EQ(At(run, firstStatus)["value"], "false");
+  EXPECT_FALSE(Shown(run, sideAfterFirst)) << "the first tap opens nothing";
+  EXPECT_TRUE(Shown(run, barAfterFirst));
   EXPECT_TRUE(Shown(run, side));
   EXPECT_FALSE(Shown(run, barUnderSide));
   EXPECT_FALSE(Shown(run, sideAfter));
@@ -227,7 +234,8 @@ TEST(MenuHubDrive, AClosingControlTappedTwiceQuicklyOpensNothingUnderIt) {
       R"({"cmd":"pref.set","key":"Update1","kind":"string","value":"Shown"})",
       R"({"cmd":"screen","width":1280,"height":800})",
       R"({"cmd":"load","scene":"NewMenu"})",
-      R"({"cmd":"tap","x":375,"y":48})",  // the side-menu button
+      R"({"cmd":"tap","x":375,"y":48})",  // the side-menu button: allowed, then opened
+      R"({"cmd":"tap","x":375,"y":48})",
       R"({"cmd":"active","path":"Canvas/SideMenu"})",
       R"({"cmd":"tap","x":230,"y":182})",  // "Close", twice
       R"({"cmd":"tap","x":230,"y":182})",
@@ -253,10 +261,48 @@ TEST(MenuHubDrive, AClosingControlTappedTwiceQuicklyOpensNothingUnderIt) {
   ASSERT_EQ(run.answers.size(), script.size());
   for (std::size_t i = 0; i < script.size(); ++i)
     EXPECT_EQ(At(run, i)["ok"], true) << script[i] << " -> " << run.answers[i];
-  for (std::size_t opened : {5u, 10u, 16u}) EXPECT_TRUE(Shown(run, opened)) << script[opened];
-  for (std::size_t closed : {8u, 13u, 19u, 20u}) EXPECT_FALSE(Shown(run, closed)) << script[closed];
-  EXPECT_TRUE(Shown(run, 21));
-  EXPECT_EQ(At(run, 23)["value"], "NewMenu");
+  for (std::size_t opened : {6u, 11u, 17u}) EXPECT_TRUE(Shown(run, opened)) << script[opened];
+  for (std::size_t closed : {9u, 14u, 20u, 21u}) EXPECT_FALSE(Shown(run, closed)) << script[closed];
+  EXPECT_TRUE(Shown(run, 22));
+  EXPECT_EQ(At(run, 24)["value"], "NewMenu");
+}
+
+// A named player's hub: Escape (a phone's back key arrives as Escape) asks the exit prompt,
+// as the Exit button does; "No" closes it and the game goes on. While a prompt stands over the
+// menu (how to play), Escape asks nothing underneath it.
+TEST(MenuHubDrive, EscapeOnTheHubAsksTheExitPrompt) {
+  TempFolder data{"cw-hub-escape"};
+  const std::vector<std::string> script = {
+      R"({"cmd":"pref.set","key":"PlayerName","kind":"string","value":"Nova"})",
+      R"({"cmd":"pref.set","key":"Update1","kind":"string","value":"Shown"})",
+      R"({"cmd":"load","scene":"NewMenu"})",
+      R"({"cmd":"active","path":"Canvas/ExitPrompt"})",  // 3
+      R"({"cmd":"key","name":"Escape","down":true})",
+      R"({"cmd":"step","frames":1})",
+      R"({"cmd":"key","name":"Escape","down":false})",
+      R"({"cmd":"active","path":"Canvas/ExitPrompt"})",  // 7
+      R"({"cmd":"click","path":"Canvas/ExitPrompt/No"})",
+      R"({"cmd":"active","path":"Canvas/ExitPrompt"})",  // 9
+      R"({"cmd":"scene"})",                              // 10
+      R"({"cmd":"click","path":"Canvas/Entries/BottomBar/TabMore"})",
+      R"({"cmd":"click","path":"Canvas/Entries/Links/Help"})",
+      R"({"cmd":"key","name":"Escape","down":true})",
+      R"({"cmd":"step","frames":1})",
+      R"({"cmd":"key","name":"Escape","down":false})",
+      R"({"cmd":"active","path":"Canvas/ExitPrompt"})",  // 16
+      R"({"cmd":"active","path":"Canvas/HelpPrompt"})",  // 17
+  };
+  DriveRun run = Drive(script, data.path(), "--headless --seed 3");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.answers.size(), script.size());
+  for (std::size_t i = 0; i < script.size(); ++i)
+    EXPECT_EQ(At(run, i)["ok"], true) << script[i] << " -> " << run.answers[i];
+  EXPECT_EQ(At(run, 3)["self"], false);
+  EXPECT_EQ(At(run, 7)["self"], true);
+  EXPECT_EQ(At(run, 9)["self"], false);
+  EXPECT_EQ(At(run, 10)["value"], "NewMenu");
+  EXPECT_EQ(At(run, 16)["self"], false) << "nothing asked under the help prompt";
+  EXPECT_EQ(At(run, 17)["self"], true);
 }
 
 }  // namespace

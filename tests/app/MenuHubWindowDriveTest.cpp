@@ -44,6 +44,9 @@ bool Copper(cw::Color c) {
 bool Light(cw::Color c) {
   return c.r > 0.75f && c.g > 0.75f && c.b > 0.75f;
 }
+bool Green(cw::Color c) {
+  return c.g > 0.7f && c.r < 0.7f && c.b < 0.6f;
+}
 bool Brick(cw::Color c) {
   return c.r > 0.45f && c.g < 0.3f && c.b < 0.3f;
 }
@@ -59,13 +62,22 @@ std::vector<std::string> ShotScript(const fs::path& folder) {
   auto click = [](const char* path) {
     return R"({"cmd":"click","path":")" + std::string(path) + R"("})";
   };
-  return {R"({"cmd":"pref.set","key":"PlayerName","kind":"string","value":"Nova 9"})",
+  return {R"({"cmd":"load","scene":"NewMenu"})",
+          R"({"cmd":"step","frames":2})",
+          shot("name.png"),
+          R"({"cmd":"pref.set","key":"PlayerName","kind":"string","value":"Nova 9"})",
           R"({"cmd":"load","scene":"NewMenu"})",
           R"({"cmd":"step","frames":2})",
           shot("notice.png"),
           click("Canvas/WeekendUpdate/OK"),
           R"({"cmd":"step","frames":2})",
           shot("menu.png"),
+          click("Canvas/Entries/FreeCoins"),
+          click("Canvas/VideoPopUp/Watch"),
+          R"({"cmd":"ads","event":"reward"})",
+          R"({"cmd":"step","frames":3})",
+          shot("reward.png"),
+          click("Canvas/Entries/HubTop/MenuButton"),  // the first tap only allows it
           click("Canvas/Entries/HubTop/MenuButton"),
           R"({"cmd":"step","frames":2})",
           shot("side.png"),
@@ -106,6 +118,8 @@ TEST_P(MenuHubWindow, TheMenuSideMenuAndPromptsStandWholeOnTheScreen) {
     double least;
   };
   const Check checks[] = {
+      {"name.png", 520, 630, 240, 80, 0.5f, 0.5f, Copper, 0.5},    // the name entry's OK
+      {"name.png", 390, 526, 500, 64, 0.5f, 0.5f, Light, 0.5},     // its field
       {"notice.png", 880, 700, 196, 72, 0.5f, 1.0f, Copper, 0.5},  // the notice's OK
       {"notice.png", 204, 700, 640, 72, 0.5f, 1.0f, Light, 0.02},  // its text
       {"menu.png", 240, 330, 800, 90, 0.5f, 0.5f, Copper, 0.05},   // the title
@@ -113,6 +127,8 @@ TEST_P(MenuHubWindow, TheMenuSideMenuAndPromptsStandWholeOnTheScreen) {
       {"menu.png", 90, 712, 220, 68, 0.5f, 1.0f, Copper, 0.5},     // the open tab
       {"menu.png", 440, 140, 400, 60, 0.5f, 0.0f, Light, 0.02},    // the driver's name
       {"menu.png", 1008, 600, 224, 70, 0.5f, 0.5f, Light, -1.0},   // the last entry, whole
+      {"reward.png", 860, 136, 404, 44, 1.0f, 0.0f, Green, 0.02},  // "+20 coins ..."
+      {"reward.png", 440, 140, 400, 60, 0.5f, 0.0f, Light, 0.02},  // the driver's name, still
       {"side.png", 40, 260, 380, 76, 0.0f, 0.5f, Copper, 0.5},     // "Our website"
       {"side.png", 40, 150, 380, 64, 0.0f, 0.5f, Light, 0.01},     // "Close"
       {"exit.png", 380, 330, 250, 80, 0.5f, 0.5f, Copper, 0.5},    // "Yes"

@@ -26,6 +26,7 @@ class Script {
     for (const std::string& c : commands) Do(c);
     return *this;
   }
+  const std::vector<std::string>& Lines() const { return lines_; }
   Script& Ask(const std::string& name, const std::string& command) {
     asked_[name] = lines_.size();
     return Do(command);
@@ -241,6 +242,34 @@ TEST(SettingsDrive, MusicMutedBeforeTheFirstSceneWithMusicStaysSilent) {
     EXPECT_EQ(source["group"], "music") << when;
     EXPECT_EQ(source["audible"], 0) << when;
     EXPECT_EQ(source["volume"], 1) << when;
+  }
+}
+
+// Effects off mutes the interface sounds only: the settings screen's clicks go silent, while
+// on the next race (a cop chase) the player's engine and a police car's engine and siren are
+// heard as before; the music switch is left alone.
+TEST(SettingsDrive, EffectsOffMutesTheInterfaceSoundsAndLeavesTheRaceAudible) {
+  TempFolder data{"cw-settings-effects"};
+  Script s = OpenSettings();
+  s.Do(Click("Canvas/Settings/Sound/Effects"))
+      .Do(R"({"cmd":"audio","path":"Canvas/Settings/Sensitivity/More"})")  // clears the list
+      .Do(Click("Canvas/Settings/Sensitivity/More"))
+      .Ask("click", R"({"cmd":"audio","path":"Canvas/Settings/Sensitivity/More"})")
+      .Do(R"({"cmd":"static.set","name":"GameManager.isCop","value":true})")
+      .Do(R"({"cmd":"static.set","name":"GameManager.GameType","value":"Multiplayer"})")
+      .Do(ToTheGo().Lines())
+      .Do(R"({"cmd":"advance","seconds":20})")
+      .Ask("engine", R"({"cmd":"audio","path":"PlayerCars/SpeedBolt"})")
+      .Ask("police", R"({"cmd":"audio","path":"CopManager/Lap1Patrol/CarA"})")
+      .Ask("siren", R"({"cmd":"audio","path":"CopManager/Lap1Patrol/CarA/Siren"})");
+  auto heard = s.Run(data, "--headless --seed 5 --autopilot");
+  json click = heard["click"]["sources"][0];
+  EXPECT_EQ(click["oneShots"].size(), 1u) << click;
+  EXPECT_EQ(click["audible"], 0) << "the interface sounds are muted";
+  for (const char* source : {"engine", "police", "siren"}) {
+    json first = heard[source]["sources"][0];
+    EXPECT_EQ(first["playing"], true) << source << ": " << first;
+    EXPECT_GT(first["audible"].get<double>(), 0.0) << source << ": " << first;
   }
 }
 

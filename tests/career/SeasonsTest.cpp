@@ -14,12 +14,14 @@
 #include "platform/InstalledApps.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Toggle.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"
+#include "state/ProgressKeys.h"
 #include "support/GameTest.h"
 
 namespace cw {
@@ -41,8 +43,9 @@ class SeasonsTest : public test_support::GameTest {
     GameTest::TearDown();
   }
 
-  // The main menu with the quick-race screen opened through its entry button.
+  // A named player's main menu with the quick-race screen opened through its entry button.
   void OpenQuickRace() {
+    Prefs::SetString(ProgressKeys::PlayerName, "Nova");
     ASSERT_TRUE(engine.LoadSceneNow("NewMenu"));
     engine.Frame();
     ASSERT_FALSE(At(kScreen)->activeSelf());

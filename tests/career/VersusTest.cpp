@@ -39,8 +39,10 @@ class VersusTest : public test_support::GameTest {
     engine.SetSceneSource(&loader);
   }
 
-  // The main menu with the versus panel opened through its entry button, probing `url`.
+  // A named player's main menu with the versus panel opened through its entry button,
+  // probing `url`.
   SetupMultiplayer* OpenVersus(const std::string& url) {
+    Prefs::SetString("PlayerName", "Nova");
     EXPECT_TRUE(engine.LoadSceneNow("NewMenu"));
     engine.Frame();
     // Set before the panel shows: no test reaches past this machine.

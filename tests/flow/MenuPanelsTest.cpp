@@ -139,13 +139,17 @@ TEST_F(MenuPanelsTest, TheUpdateNoticeOnceAcknowledgedNeverShowsAgain) {
   }
 }
 
-TEST_F(MenuPanelsTest, TheSideMenuOpensAtTheFirstTapAndAClosingForGoodKeepsItShut) {
+TEST_F(MenuPanelsTest, TheSideMenuOpensAtTheSecondTapAndAClosingForGoodKeepsItShut) {
   Prefs::SetString("PlayerName", "Nova");
   Prefs::SetString("Update1", "Shown");
   Load("Hub");
   engine.Frame();
   Click("Hub/SideButton");
   EXPECT_EQ(Prefs::GetString("MenuStatus"), "false");
+  EXPECT_FALSE(Shown("Hub/Side"));
+  EXPECT_FALSE(Shown("Hub/SideClose"));
+  EXPECT_EQ(Bars(), "Bottom Exit Specs Top");
+  Click("Hub/SideButton");
   EXPECT_TRUE(Shown("Hub/Side"));
   EXPECT_TRUE(Shown("Hub/SideClose"));
   EXPECT_EQ(Bars(), "Top");

@@ -8,9 +8,11 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
+#include "state/ProgressKeys.h"
 #include "support/GameTest.h"
 
 namespace cw {
@@ -41,6 +43,7 @@ TEST_P(MenuTrack, SetsUpAQuickRaceAndGoesToTheTrackThroughLoading) {
   GameManager::GameType = GameManager::kMission;
   GameManager::EnemyName = "Razor";
   GameManager::isBoss = true;
+  Prefs::SetString(ProgressKeys::PlayerName, "Nova");  // the tracks wait for a name
   ASSERT_TRUE(engine.LoadSceneNow("NewMenu"));
   engine.Frame();
   GameObject* button = engine.FindPath(std::string("Canvas/Tracks/") + c.button);

@@ -47,10 +47,13 @@ class MusicTest : public test_support::GameTest {
 };
 
 // One music from the logo on: through the splash, the menu, the loading hub and a track it is
-// the same source playing on, never started again; loud in menus, quiet on the track.
+// the same source playing on, never started again; loud in menus, quiet on the track. The
+// object that keeps it keeps the screen awake too.
 TEST_F(MusicTest, TheMusicPlaysOnAcrossScenesLoudInMenusQuietInRaces) {
   Prefs::SetString(ProgressKeys::InstructionShown, "Done");
+  Screen::SetNeverSleep(false);
   ASSERT_TRUE(engine.LoadSceneNow("Logo"));
+  EXPECT_TRUE(Screen::neverSleep());
   AudioSource* music = Music();
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->isPlaying());

@@ -113,7 +113,7 @@ TEST_F(SettingsScreenTest, WithNoQualityChosenTheEnginesLevelStays) {
   EXPECT_FALSE(Prefs::HasKey(ProgressKeys::Quality));
 }
 
-// The sound switches mute and unmute the music and every other sound separately, store the
+// The sound switches mute and unmute the music and the interface sounds separately, store the
 // choice, and show it again when the screen opens after a restart.
 TEST_F(SettingsScreenTest, MusicAndEffectsAreMutedSeparatelyAndShownAfterARestart) {
   Open();

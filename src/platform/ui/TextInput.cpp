@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Label.h"
 
@@ -31,12 +32,13 @@ void TextInput::Reflect(TypeBuilder<TextInput>& t) {
   t.Field("label", &TextInput::label)
       .Required()
       .Field("prompt", &TextInput::prompt)
-      .Field("characterLimit", &TextInput::characterLimit);
+      .Field("characterLimit", &TextInput::characterLimit)
+      .Field("submitButton", &TextInput::submitButton);
   ReflectLayout(t);
 }
 
 std::string TextInput::value() const {
-  if (!label || (showingPrompt_ && label->text == prompt)) return std::string();
+  if (!label || (showingPrompt_ && IsPlaceholder(label->text))) return std::string();
   return label->text;
 }
 
@@ -72,6 +74,7 @@ void TextInput::Update() {
       focused_ = false;
       ShowPromptIfEmpty();
       gameObject()->SendMessage(msg::OnSubmit, false);
+      if (submitButton) submitButton->Click();
       return;
     }
   }
@@ -79,15 +82,27 @@ void TextInput::Update() {
   ShowPromptIfEmpty();
 }
 
+void TextInput::ShowHint(const std::string& text) {
+  if (!label) return ReportMissing(*this, "label to show a hint in");
+  hint_ = text;
+  label->text = text;
+  showingPrompt_ = true;
+}
+
+bool TextInput::IsPlaceholder(const std::string& text) const {
+  return text == prompt || (!hint_.empty() && text == hint_);
+}
+
 void TextInput::ShowPromptIfEmpty() {
   if (!label) return;
   if (label->text.empty()) label->text = prompt;
-  // A label authored with the prompt as its text is untouched as well.
-  showingPrompt_ = label->text == prompt;
+  // A label authored with the prompt as its text is untouched as well; a hint stays a hint
+  // until the player types over it or the game puts other text there.
+  showingPrompt_ = label->text == prompt || (showingPrompt_ && IsPlaceholder(label->text));
 }
 
 std::string& TextInput::BeginEdit() {
-  if (showingPrompt_ && label->text == prompt) label->text.clear();
+  if (showingPrompt_ && IsPlaceholder(label->text)) label->text.clear();
   showingPrompt_ = false;
   return label->text;
 }

@@ -242,6 +242,34 @@ TEST_F(DrawListTest, TheCaretFollowsTheMeasuredTextAndBlinks) {
   EXPECT_EQ(Collect(context).items().size(), 2u) << "a caret that never blinks went out";
 }
 
+// A label asked to shrink keeps its size while the text fits, comes down just enough when it
+// does not, and stops at half the size (wrapping from there); one not asked never shrinks.
+TEST_F(DrawListTest, AShrinkingLabelFitsItsWidthDownToHalfItsSize) {
+  auto* label = Add<Label>("Name");
+  label->rect = {0, 0, 300, 40};
+  label->fontSize = 30;
+  // Ten pixels a character at size 30, in proportion below.
+  DrawContext context = DrawContext::For(engine, [](const std::string& text, int size) {
+    return static_cast<int>(text.size()) * size / 3;
+  });
+  struct Case {
+    const char* text;
+    bool shrink;
+    int size;
+  };
+  for (const Case c :
+       {Case{"Ada Lovelace", true, 30}, Case{"Captain Copperwave The Third Of The Docks", true, 22},
+        Case{"Captain Copperwave The Third Of The Docks And The Dunes Beyond Them", true, 15},
+        Case{"Captain Copperwave The Third Of The Docks", false, 30}}) {
+    label->text = c.text;
+    label->shrinkToFit = c.shrink;
+    DrawList list = Collect(context);
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_EQ(list.items()[0].size, c.size) << c.text;
+    EXPECT_EQ(label->PixelSize(context), c.size) << "the caret measures with the drawn size";
+  }
+}
+
 // The immediate-mode pass: a box or button whose style has no background gets the theme's
 // panel, text without a size gets the theme's, and each draw keeps its own matrix.
 TEST_F(DrawListTest, GuiDrawsTakeTheThemesPanelsAndTextSize) {

@@ -52,5 +52,35 @@ TEST(KeyBinding, ABoundKeyPressesTheButtonOncePerPressWhileItIsEnabled) {
   }
 }
 
+// A binding that asks for an uncovered button presses it only while nothing that takes taps
+// stands over it; one that does not ask presses it under a cover too.
+TEST(KeyBinding, AnUncoveredOnlyBindingLetsACoverOverTheButtonKeepTheKey) {
+  RegisterEngineComponents();
+  TypeRegistry::Add<KeyClickCounter>("KeyClickCounter");
+  for (const bool onlyUncovered : {true, false}) {
+    Engine engine;
+    GameObject* o = engine.CreateObject("Exit");
+    auto* button = o->AddComponent<Button>();
+    button->rect = {100, 100, 200, 60};
+    auto* binding = o->AddComponent<KeyBinding>();
+    binding->keys = {"Escape"};
+    binding->onlyUncovered = onlyUncovered;
+    auto* counter = o->AddComponent<KeyClickCounter>();
+    GameObject* cover = engine.CreateObject("Prompt");  // later in the scene: on top
+    cover->AddComponent<Button>()->rect = {0, 0, 1280, 800};
+    auto press = [&] {
+      engine.input().SetKey("Escape", true);
+      engine.Frame();
+      engine.input().SetKey("Escape", false);
+      engine.Frame();
+    };
+    press();
+    EXPECT_EQ(counter->clicks, onlyUncovered ? 0 : 1) << onlyUncovered;
+    cover->SetActive(false);
+    press();
+    EXPECT_EQ(counter->clicks, onlyUncovered ? 1 : 2) << onlyUncovered;
+  }
+}
+
 }  // namespace
 }  // namespace cw

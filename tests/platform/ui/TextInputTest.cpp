@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"
 
@@ -27,11 +28,21 @@ class SubmitWatcher : public Component {
   }
 };
 
+class ClickCounter : public Component {
+ public:
+  int clicks = 0;
+  void OnClick() { ++clicks; }
+  static void Reflect(TypeBuilder<ClickCounter>& t) {
+    t.Message(msg::OnClick, &ClickCounter::OnClick);
+  }
+};
+
 class TextInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterEngineComponents();
     TypeRegistry::Add<SubmitWatcher>("TextInputTestSubmitWatcher");
+    TypeRegistry::Add<ClickCounter>("TextInputTestClickCounter");
   }
 
   // A label and its input on one object, as the name screen has them.
@@ -156,6 +167,51 @@ TEST_F(TextInputTest, ALabelTheGameEmptiesShowsThePromptAgain) {
   engine.Frame();
   EXPECT_EQ(input->label->text, "Tap here to type");
   EXPECT_EQ(input->value(), "");
+}
+
+// A hint stands where the prompt would: never the value, replaced by the first character
+// typed, cleared whole by Backspace; what was typed past it is all the value there is.
+TEST_F(TextInputTest, AHintIsReplacedByTypingAndClearedWholeByBackspace) {
+  TextInput* input = Make("Name");
+  input->ShowHint("Please type your name first");
+  engine.Frame();
+  EXPECT_EQ(input->value(), "");
+  input->Focus();
+  Type("Jo");
+  EXPECT_EQ(input->label->text, "Jo");
+
+  input->ShowHint("Please type your name first");
+  Press("Backspace");
+  EXPECT_EQ(input->label->text, "Tap here to type") << "no piece of the hint is left";
+  EXPECT_EQ(input->value(), "");
+
+  // Text the game puts there afterwards is text to edit again.
+  input->ShowHint("Too short");
+  input->label->text = "Bea";
+  engine.Frame();
+  Type("t");
+  EXPECT_EQ(input->value(), "Beat");
+}
+
+// Return presses the form's button, after "OnSubmit"; a button that cannot take the press
+// (disabled) is not pressed.
+TEST_F(TextInputTest, ReturnPressesTheSubmitButton) {
+  TextInput* input = Make("Name");
+  auto* watcher = input->gameObject()->AddComponent<SubmitWatcher>();
+  GameObject* ok = engine.CreateObject("OK");
+  auto* button = ok->AddComponent<Button>();
+  auto* presses = ok->AddComponent<ClickCounter>();
+  input->submitButton = button;
+  input->Focus();
+  Type("Max");
+  Press("Return");
+  EXPECT_EQ(watcher->submits, 1);
+  EXPECT_EQ(presses->clicks, 1);
+  button->isEnabled = false;
+  input->Focus();
+  Press("Return");
+  EXPECT_EQ(watcher->submits, 2);
+  EXPECT_EQ(presses->clicks, 1);
 }
 
 }  // namespace
