@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "packages/vehicle/AIDriver.h"
 #include "packages/vehicle/VehicleController.h"
@@ -76,32 +75,9 @@ void CopCar::Wake() {
   car_->canControl = true;
   if (auto* playerCar = player_->GetComponent<VehicleController>())
     car_->maxspeed = playerCar->maxspeed * speedShare;
-  StartFromNearestWaypoint();
+  // The driver would otherwise head for the ring's first waypoint, back at the start line.
+  if (driver_) driver_->Rejoin();
   if (siren) siren->Play();
-}
-
-// The driver would otherwise head for the ring's first waypoint, back at the start line.
-void CopCar::StartFromNearestWaypoint() {
-  if (!driver_) return;
-  if (driver_->waypoints.empty()) driver_->GetWaypoints();
-  int n = static_cast<int>(driver_->waypoints.size());
-  if (n == 0) return;
-  Vector3 here = transform()->position();
-  Vector3 nose = transform()->forward();
-  int best = 0;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (int i = 0; i < n; ++i) {
-    GameObject* waypoint = driver_->waypoints[static_cast<std::size_t>(i)];
-    if (!waypoint) continue;
-    Vector3 to = waypoint->transform().position() - here;
-    float d = glm::length(to);
-    // Ahead of the car, along the way it faces.
-    if (glm::dot(to, nose) > 0.0f && d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  driver_->currentWaypoint = best;
 }
 
 // After the computer driver's step (it comes first on the car): close in on a player ahead.

@@ -43,7 +43,6 @@ class CopCar : public Component {
   void Flash();
   bool PlayerInReach() const;
   void Wake();
-  void StartFromNearestWaypoint();
 
   VehicleController* car_ = nullptr;
   AIDriver* driver_ = nullptr;

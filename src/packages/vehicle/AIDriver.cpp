@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "packages/vehicle/VehicleController.h"
 #include "platform/Engine.h"
@@ -17,6 +18,8 @@ constexpr float kKmh = 3.6f;
 constexpr float kBendWindow = 30.0f;
 // The slowest the driver plans to take any bend, km/h.
 constexpr float kSlowestBend = 25.0f;
+// Further than this between two physics steps is no drive: the car was put there.
+constexpr float kJump = 12.0f;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0.0f, v.z};
@@ -122,6 +125,34 @@ void AIDriver::Advance(Vector3 position) {
   }
 }
 
+void AIDriver::Rejoin() {
+  if (waypoints.empty()) GetWaypoints();
+  int n = static_cast<int>(waypoints.size());
+  if (n == 0) return;
+  Vector3 here = transform()->position();
+  Vector3 nose = Flat(transform()->forward());
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (int i = 0; i < n; ++i) {
+    GameObject* waypoint = waypoints[static_cast<std::size_t>(i)];
+    if (!waypoint) continue;
+    Vector3 to = Flat(waypoint->transform().position() - here);
+    float d = glm::length(to);
+    // Ahead of the car, along the way it faces.
+    if (glm::dot(to, nose) > 0.0f && d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  if (best >= 0) currentWaypoint = best;
+  stuckFor_ = 0.0f;
+  reverseLeft_ = 0.0f;
+}
+
+float AIDriver::TurnRoundSpeed() const {
+  return std::max(TopSpeed() * cornerSpeed, kSlowestBend);
+}
+
 // A boost raises the speed the driver aims for while it lasts. Over the top speed with no bend
 // ahead (a boost just ended) the driver lifts rather than brakes.
 float AIDriver::TopSpeed() const {
@@ -176,7 +207,7 @@ float AIDriver::SafeSpeed(Vector3 position) const {
       run += FlatDistance(here, next);
     }
     float share = math::Clamp01(bend / 90.0f);
-    float corner = std::max(math::Lerp(top, cornerSpeed, share), kSlowestBend) / kKmh;
+    float corner = std::max(top * math::Lerp(1.0f, cornerSpeed, share), kSlowestBend) / kKmh;
     // The speed from which the car can still brake down to the bend's speed in time.
     float allowed = std::sqrt(corner * corner + 2.0f * brakingDecel * distance) * kKmh;
     best = std::min(best, allowed);
@@ -208,6 +239,11 @@ void AIDriver::FixedUpdate() {
 
   const Transform& me = *transform();
   Vector3 position = me.position();
+  // Put somewhere else since the last step (a reset): the waypoint it was heading for may now
+  // lie behind it or across the infield.
+  if (hasLastPosition_ && FlatDistance(lastPosition_, position) > kJump) Rejoin();
+  lastPosition_ = position;
+  hasLastPosition_ = true;
   Advance(position);
   Vector3 target = SteerTarget(position);
   Vector3 local = me.InverseTransformDirection(target - position);
@@ -217,7 +253,7 @@ void AIDriver::FixedUpdate() {
   float forward = car->forwardSpeed() * kKmh;
   targetSpeed_ = SafeSpeed(position);
   // Facing well away from the target: slow down enough to turn round.
-  if (std::abs(angle) > 60.0f) targetSpeed_ = std::min(targetSpeed_, cornerSpeed);
+  if (std::abs(angle) > 60.0f) targetSpeed_ = std::min(targetSpeed_, TurnRoundSpeed());
 
   if (reverseLeft_ > 0.0f) {
     reverseLeft_ -= dt;

@@ -40,6 +40,9 @@ class AIDriver : public Component {
   float targetSpeed() const { return targetSpeed_; }  // km/h wanted now
   // Builds `waypoints` from the container (used at Start; again after the ring changed).
   void GetWaypoints();
+  // Heads for the nearest waypoint ahead of where the car now stands and faces, as a car put
+  // back on the road (or let out of a lay-by) picks up the ring again; any backing up stops.
+  void Rejoin();
 
   void Start() override;
   void OnEnable() override;
@@ -54,6 +57,8 @@ class AIDriver : public Component {
   Vector3 SteerTarget(Vector3 position) const;
   float SafeSpeed(Vector3 position) const;
   float TopSpeed() const;
+  // km/h for turning round when the way on lies well off the nose.
+  float TurnRoundSpeed() const;
   // The ring's positions as one step reads them: each waypoint's world position is looked up
   // once per step however often the bend look-ahead visits it.
   Vector3 StepPosition(int index) const;
@@ -68,6 +73,8 @@ class AIDriver : public Component {
   float reverseLeft_ = 0.0f;
   float targetSpeed_ = 0.0f;
   float retryFindIn_ = 0.0f;
+  Vector3 lastPosition_{0.0f};
+  bool hasLastPosition_ = false;
 };
 
 }  // namespace cw
