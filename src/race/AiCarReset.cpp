@@ -1,5 +1,6 @@
 #include "race/AiCarReset.h"
 
+#include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -103,6 +104,8 @@ void AiCarReset::ResetCar() {
       body->velocity = Vector3(0.0f);
       body->angularVelocity = Vector3(0.0f);
     }
+    // The driver's own target may now lie behind the car or across the infield.
+    if (auto* driver = GetComponent<AIDriver>()) driver->Rejoin();
   } else {
     Log::Error("AiCarReset on " + gameObject()->path() + ": no waypoint to reset to");
   }

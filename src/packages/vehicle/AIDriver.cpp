@@ -18,8 +18,6 @@ constexpr float kKmh = 3.6f;
 constexpr float kBendWindow = 30.0f;
 // The slowest the driver plans to take any bend, km/h.
 constexpr float kSlowestBend = 25.0f;
-// Further than this between two physics steps is no drive: the car was put there.
-constexpr float kJump = 12.0f;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0.0f, v.z};
@@ -149,6 +147,15 @@ void AIDriver::Rejoin() {
   reverseLeft_ = 0.0f;
 }
 
+// The grip a bend allows goes with the square root of its radius, and over a window of fixed
+// length the radius shrinks as the turn grows: `cornerSpeed` of the top speed for a right angle,
+// more for gentler bends, all of it for the slightest.
+float AIDriver::BendShare(float degrees) const {
+  float share = math::Clamp01(degrees / 90.0f);
+  if (share <= 0.0f) return 1.0f;
+  return std::min(1.0f, cornerSpeed / std::sqrt(share));
+}
+
 float AIDriver::TurnRoundSpeed() const {
   return std::max(TopSpeed() * cornerSpeed, kSlowestBend);
 }
@@ -206,8 +213,7 @@ float AIDriver::SafeSpeed(Vector3 position) const {
       bend += TurnBetween(here - prev, next - here);
       run += FlatDistance(here, next);
     }
-    float share = math::Clamp01(bend / 90.0f);
-    float corner = std::max(top * math::Lerp(1.0f, cornerSpeed, share), kSlowestBend) / kKmh;
+    float corner = std::max(top * BendShare(bend), kSlowestBend) / kKmh;
     // The speed from which the car can still brake down to the bend's speed in time.
     float allowed = std::sqrt(corner * corner + 2.0f * brakingDecel * distance) * kKmh;
     best = std::min(best, allowed);
@@ -239,11 +245,6 @@ void AIDriver::FixedUpdate() {
 
   const Transform& me = *transform();
   Vector3 position = me.position();
-  // Put somewhere else since the last step (a reset): the waypoint it was heading for may now
-  // lie behind it or across the infield.
-  if (hasLastPosition_ && FlatDistance(lastPosition_, position) > kJump) Rejoin();
-  lastPosition_ = position;
-  hasLastPosition_ = true;
   Advance(position);
   Vector3 target = SteerTarget(position);
   Vector3 local = me.InverseTransformDirection(target - position);

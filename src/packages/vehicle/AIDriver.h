@@ -57,6 +57,8 @@ class AIDriver : public Component {
   Vector3 SteerTarget(Vector3 position) const;
   float SafeSpeed(Vector3 position) const;
   float TopSpeed() const;
+  // The share of the top speed for a bend that turns this many degrees over kBendWindow.
+  float BendShare(float degrees) const;
   // km/h for turning round when the way on lies well off the nose.
   float TurnRoundSpeed() const;
   // The ring's positions as one step reads them: each waypoint's world position is looked up
@@ -73,8 +75,6 @@ class AIDriver : public Component {
   float reverseLeft_ = 0.0f;
   float targetSpeed_ = 0.0f;
   float retryFindIn_ = 0.0f;
-  Vector3 lastPosition_{0.0f};
-  bool hasLastPosition_ = false;
 };
 
 }  // namespace cw
