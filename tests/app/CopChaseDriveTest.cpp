@@ -156,7 +156,7 @@ TEST(CopChaseDrive, APoliceCarTouchingTheRivalReportsIt) {
   DriveRun first = Drive(script, data.path(), "--headless --seed 7");
   ExpectAllOk(first);
   json rival = json::parse(first.answers[5])["value"];
-  json shoved = {rival[0].get<float>(), rival[1].get<float>() + 0.3f, rival[2].get<float>() + 3.0f};
+  json shoved = {rival[0].get<float>(), rival[1].get<float>() + 0.3f, rival[2].get<float>() + 1.5f};
   script.pop_back();
   script.insert(
       script.end(),

@@ -27,7 +27,7 @@ class AIDriver : public Component {
   int lap = 0;                              // times the ring was gone round
   float lookAhead = 14.0f;                  // metres down the ring to steer at
   float reachRadius = 7.0f;                 // a waypoint this close counts as passed
-  float cornerSpeed = 0.35f;                // share of the top speed for a 90 degree bend
+  float cornerSpeed = 0.3f;                 // share of the top speed for a 90 degree bend
   float brakingDecel = 7.0f;                // m/s² the driver counts on to slow for a bend
   float brakingLookAhead = 70.0f;           // metres of ring looked at for bends
   float steerGain = 1.4f;
