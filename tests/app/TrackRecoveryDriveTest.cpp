@@ -1,70 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/DriveSession.h"
+#include "support/RaceSession.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-using cw::test_support::DriveSession;
+using cw::test_support::Apart;
+using cw::test_support::RaceSession;
 using cw::test_support::TempFolder;
 using json = nlohmann::json;
 
-constexpr const char* kPlayer = "PlayerCars/SpeedBolt";
 constexpr double kRaceBound = 150.0;  // seconds of game time; every race is done in half that
 
-float Apart(const json& a, const json& b) {
-  float dx = a[0].get<float>() - b[0].get<float>(), dz = a[2].get<float>() - b[2].get<float>();
-  return std::sqrt(dx * dx + dz * dz);
-}
-
-// A mission on one of the shipped track scenes, the player's car under the autopilot, asked
-// one command at a time from the moment the countdown hands out control.
 class TrackRecoveryDrive : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game.started());
-    for (const char* c :
-         {R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})",
-          R"({"cmd":"static.set","name":"GameManager.GameType","value":"Mission"})"})
-      ASSERT_EQ(Ask(c)["ok"], true) << c;
-    ASSERT_EQ(game.Ask(json{{"cmd", "load"}, {"scene", GetParam()}})["ok"], true);
-    json go = game.Ask(json{{"cmd", "until"},
-                            {"path", kPlayer},
-                            {"component", "RaceCarController"},
-                            {"field", "canControl"},
-                            {"equals", true},
-                            {"timeout", 40}});
-    ASSERT_EQ(go["ok"], true) << go.dump();
-    logFrom = Ask(R"({"cmd":"log"})")["next"].get<int>();
-  }
-
-  json Ask(const std::string& command) { return game.Ask(command); }
-  json Get(const std::string& path, const char* component, const char* field) {
-    return game
-        .Ask(json{{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})
-        .at("value");
-  }
-  bool Finished() { return Get("Canvas/TopBar/Lap", "Label", "text") == "Finished"; }
-  bool Warned() { return Ask(R"({"cmd":"active","path":"Canvas/WrongWay"})")["hierarchy"]; }
-  int RivalResets() {
-    int resets = 0;
-    const json log = game.Ask(json{{"cmd", "log"}, {"since", logFrom}});
-    for (const json& line : log.at("lines"))
-      resets += line.get<std::string>().find("AI_CarReset") != std::string::npos;
-    return resets;
-  }
+  void SetUp() override { ASSERT_TRUE(race.ready) << race.error; }
 
   TempFolder data{std::string("cw-recovery-") + GetParam()};
-  DriveSession game{data.path(), {"--headless", "--autopilot", "--seed", "7"}};
-  int logFrom = 0;
+  RaceSession race{data.path(), GetParam(), false};
 };
 
 // Driven as the computer drives, wide on the bends and off the centre line, the car keeps count
@@ -72,30 +32,21 @@ class TrackRecoveryDrive : public ::testing::TestWithParam<const char*> {
 TEST_P(TrackRecoveryDrive, ACorrectlyDrivenRaceNeverShowsTheWrongWayWarning) {
   int samples = 0, warned = 0;
   double t = 0.0;
-  for (; t < kRaceBound && !Finished(); t += 0.25) {
-    Ask(R"({"cmd":"advance","seconds":0.25})");
+  for (; t < kRaceBound && !race.Finished(); t += 0.25) {
+    race.Advance(0.25);
     ++samples;
-    warned += Warned();
+    warned += race.Warned();
   }
   EXPECT_LT(t, kRaceBound) << "the race never finished";
   EXPECT_GT(samples, 100);
   EXPECT_EQ(warned, 0) << "of " << samples << " samples";
-  EXPECT_EQ(RivalResets(), 0);
+  EXPECT_EQ(race.ComputerResets(), 0);
 }
 
 // The reset button pressed every few seconds of a race: each press puts the car on the
 // waypoint nearest where it was or on one beside that, facing the race.
 TEST_P(TrackRecoveryDrive, ResetAtAnyMomentPutsTheCarWithinOneWaypointOfWhereItWas) {
-  std::vector<json> ring;
-  for (;;) {
-    json at =
-        game.Ask(json{{"cmd", "get"},
-                      {"path", "Track/WayPoint Container/Waypoint " + std::to_string(ring.size())},
-                      {"component", "Transform"},
-                      {"field", "position"}});
-    if (at["ok"] != true) break;
-    ring.push_back(at["value"]);
-  }
+  const std::vector<json> ring = race.Ring();
   ASSERT_GT(ring.size(), 50u);
   const int n = static_cast<int>(ring.size());
   auto nearest = [&](const json& p) {
@@ -105,13 +56,13 @@ TEST_P(TrackRecoveryDrive, ResetAtAnyMomentPutsTheCarWithinOneWaypointOfWhereItW
     return best;
   };
   int resets = 0;
-  for (double t = 0.0; t < kRaceBound && !Finished(); t += 4.3) {
-    Ask(R"({"cmd":"advance","seconds":4.3})");
-    if (Finished()) break;
-    json before = Get(kPlayer, "Transform", "position");
-    json click = Ask(R"({"cmd":"click","path":"Canvas/Controls/Reset"})");
+  for (double t = 0.0; t < kRaceBound && !race.Finished(); t += 4.3) {
+    race.Advance(4.3);
+    if (race.Finished()) break;
+    json before = race.Get(RaceSession::kPlayer, "Transform", "position");
+    json click = race.Ask(std::string(R"({"cmd":"click","path":"Canvas/Controls/Reset"})"));
     ASSERT_EQ(click["ok"], true) << click.dump();
-    json after = Get(kPlayer, "Transform", "position");
+    json after = race.Get(RaceSession::kPlayer, "Transform", "position");
     ++resets;
     int target = nearest(after), from = nearest(before);
     EXPECT_LT(Apart(ring[target], after), 0.01f) << "reset " << resets << " put it off the ring";
@@ -119,8 +70,8 @@ TEST_P(TrackRecoveryDrive, ResetAtAnyMomentPutsTheCarWithinOneWaypointOfWhereItW
     EXPECT_LE(std::min(apart, n - apart), 1)
         << "reset " << resets << " from " << before.dump() << " (by waypoint " << from
         << ") to waypoint " << target;
-    Ask(R"({"cmd":"step","frames":2})");
-    EXPECT_FALSE(Warned()) << "reset " << resets << " left the car facing the wrong way";
+    race.Ask(std::string(R"({"cmd":"step","frames":2})"));
+    EXPECT_FALSE(race.Warned()) << "reset " << resets << " left the car facing the wrong way";
   }
   EXPECT_GE(resets, 8);
 }
