@@ -1,8 +1,10 @@
 #include "race/AiCarReset.h"
 
+#include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/components/Rigidbody.h"
 #include "race/WaypointRing.h"
 
 namespace cw {
@@ -96,6 +98,14 @@ void AiCarReset::ResetCar() {
   if (wayPoint) {
     transform()->SetPosition(wayPoint->transform().position());
     transform()->SetRotation(wayPoint->transform().rotation());
+    // Put back at rest: carrying on with the slide or spin that turned it round would turn it
+    // round again, and each wrong-way frame brings one more reset.
+    if (auto* body = GetComponent<Rigidbody>()) {
+      body->velocity = Vector3(0.0f);
+      body->angularVelocity = Vector3(0.0f);
+    }
+    // The driver's own target may now lie behind the car or across the infield.
+    if (auto* driver = GetComponent<AIDriver>()) driver->Rejoin();
   } else {
     Log::Error("AiCarReset on " + gameObject()->path() + ": no waypoint to reset to");
   }

@@ -14,8 +14,9 @@ class GameObject;
 // On the computer's car: follows it round the waypoint ring like the player's recovery and
 // puts it back on its reset target (the waypoint behind the one ahead) when it has pointed
 // more than MaxAngle degrees against the racing direction for 2 seconds, or has stood in the
-// same 1-unit cell for 3 seconds. Stuck checks start 10 seconds into the scene and follow one
-// another every 3 seconds until it ends. Each wrong-way frame schedules a reset of its own.
+// same 1-unit cell for 3 seconds; it lands at rest. Stuck checks start 10 seconds into the scene
+// and follow one another every 3 seconds until it ends. Each wrong-way frame schedules a reset of
+// its own.
 class AiCarReset : public Component {
  public:
   GameObject* waypointContainer = nullptr;

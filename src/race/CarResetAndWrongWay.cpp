@@ -1,5 +1,6 @@
 #include "race/CarResetAndWrongWay.h"
 
+#include "packages/vehicle/AIDriver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -65,6 +66,8 @@ void CarResetAndWrongWay::ResetCar() {
   // Position and rotation only: the car keeps whatever speed it had.
   transform()->SetPosition(wayPoint->transform().position());
   transform()->SetRotation(wayPoint->transform().rotation());
+  // Under the autopilot the driver picks the ring up again from where the car now stands.
+  if (auto* driver = GetComponent<AIDriver>(); driver && driver->enabled()) driver->Rejoin();
   reset = false;
   StartRoutine(Reset());
 }

@@ -16,14 +16,16 @@ class VehicleController;
 // A police car of a cop chase. Its light bar flashes from the moment its group is brought out.
 // It waits at the roadside until the race is under way and the player's car (tag "Player")
 // comes within `wakeDistance`; then its siren starts and the computer driver on its object
-// takes it round the track after the player, at `speedShare` of the player's top speed, and
-// within `closeIn` metres of a player ahead of it, it steers straight at the player's car. A
-// `parked` car (a roadblock) only flashes.
+// takes it round the track after the player, at `speedShare` of the player's top speed, so
+// that it gains on the straights. Within `closeIn` metres of the player, it drives for the
+// spot `besideGap` metres to the player's side, quicker the further back it is, and then keeps
+// level. A `parked` car (a roadblock) only flashes.
 class CopCar : public Component {
  public:
-  float wakeDistance = 45.0f;
-  float closeIn = 28.0f;
-  float speedShare = 0.9f;
+  float wakeDistance = 90.0f;
+  float closeIn = 40.0f;
+  float speedShare = 1.2f;
+  float besideGap = 3.2f;
   bool parked = false;
   std::vector<GameObject*> flashers;  // lit one at a time, in turn
   float flashRate = 5.0f;             // changes a second, on the game clock
@@ -43,12 +45,13 @@ class CopCar : public Component {
   void Flash();
   bool PlayerInReach() const;
   void Wake();
-  void StartFromNearestWaypoint();
+  Vector3 PaceSpot();
 
   VehicleController* car_ = nullptr;
   AIDriver* driver_ = nullptr;
   GameObject* player_ = nullptr;
   bool chasing_ = false;
+  float side_ = 0.0f;  // which side of the player it rides: -1 left, 1 right, 0 not chosen
 };
 
 }  // namespace cw

@@ -9,6 +9,7 @@ namespace cw {
 
 void RoadSpot::Reflect(TypeBuilder<RoadSpot>& t) {
   t.Field("at", &RoadSpot::at)
+      .Field("along", &RoadSpot::along)
       .Field("offset", &RoadSpot::offset)
       .Field("lift", &RoadSpot::lift)
       .Field("turn", &RoadSpot::turn);
@@ -22,7 +23,7 @@ void RoadSpot::Awake() {
     return;
   }
   const CentreLine& line = *builder->line();
-  float distance = builder->DistanceAt(math::Clamp01(at));
+  float distance = builder->DistanceAt(math::Clamp01(at)) + along;
   Vector3 position =
       line.PointAt(distance) + line.RightAt(distance) * offset + Vector3(0.0f, lift, 0.0f);
   Quaternion along = math::LookRotation(line.DirectionAt(distance), {0.0f, 1.0f, 0.0f});

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/DriveProgram.h"
+#include "support/RaceSession.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using cw::test_support::Apart;
 using cw::test_support::Drive;
 using cw::test_support::DriveRun;
 using cw::test_support::EnterRacingName;
 using cw::test_support::Join;
+using cw::test_support::RaceSession;
 using cw::test_support::TempFolder;
 using json = nlohmann::json;
 
@@ -156,7 +160,7 @@ TEST(CopChaseDrive, APoliceCarTouchingTheRivalReportsIt) {
   DriveRun first = Drive(script, data.path(), "--headless --seed 7");
   ExpectAllOk(first);
   json rival = json::parse(first.answers[5])["value"];
-  json shoved = {rival[0].get<float>(), rival[1].get<float>() + 0.3f, rival[2].get<float>() + 3.0f};
+  json shoved = {rival[0].get<float>(), rival[1].get<float>() + 0.3f, rival[2].get<float>() + 1.5f};
   script.pop_back();
   script.insert(
       script.end(),
@@ -171,5 +175,72 @@ TEST(CopChaseDrive, APoliceCarTouchingTheRivalReportsIt) {
     reports += line.get<std::string>() == "[error] SendMessage Collided has no receiver!";
   EXPECT_GE(reports, 1);
 }
+
+constexpr const char* kPatrol = "CopManager/Lap1Patrol/CarA";
+
+// A mission in cop mode on each shipped track scene, from the countdown's end.
+class CopChaseOnTrack : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(race.ready) << race.error; }
+
+  TempFolder data{std::string("cw-chase-") + GetParam()};
+  RaceSession race{data.path(), GetParam(), true};
+};
+
+// The first lap's patrol waits 20 m behind the player's grid slot; on a stronger engine and a
+// higher top speed it is on the player's bumper before the first straight is over.
+TEST_P(CopChaseOnTrack, APatrolStartingTwentyMetresBehindReachesThePlayersBumper) {
+  float gap = Apart(race.Get(kPatrol, "Transform", "position"),
+                    race.Get(RaceSession::kPlayer, "Transform", "position"));
+  EXPECT_NEAR(gap, 20.0f, 1.5f);
+  double t = 0.0;
+  for (; t < 10.0 && gap > 6.0f; t += 0.25) {
+    race.Advance(0.25);
+    gap = Apart(race.Get(kPatrol, "Transform", "position"),
+                race.Get(RaceSession::kPlayer, "Transform", "position"));
+  }
+  EXPECT_LE(gap, 6.0f) << "still " << gap << " m behind after " << t << " s";
+}
+
+// A chasing patrol left nose-first against the barrier half a lap on, at rest: it backs out,
+// turns and is driving the race on the road again within 10 seconds.
+TEST_P(CopChaseOnTrack, APatrolStuckAgainstTheBarrierIsBackOnTheRoadWithinTenSeconds) {
+  race.Advance(1.0);
+  const std::vector<json> ring = race.Ring();
+  ASSERT_GT(ring.size(), 50u);
+  const std::size_t n = ring.size(), k = n / 2;
+  auto along = [&](std::size_t i) {
+    const json &a = ring[i % n], &b = ring[(i + 1) % n];
+    float dx = b[0].get<float>() - a[0].get<float>(), dz = b[2].get<float>() - a[2].get<float>();
+    float length = std::sqrt(dx * dx + dz * dz);
+    return std::pair{dx / length, dz / length};
+  };
+  auto [fx, fz] = along(k);
+  // 5.5 m right of the middle, turned a right angle to face the barrier on that side.
+  json wall = {ring[k][0].get<float>() + fz * 5.5f, 0.3f, ring[k][2].get<float>() - fx * 5.5f};
+  float yaw = std::atan2(fx, fz) + 1.5707964f;
+  ASSERT_EQ(race.Set(kPatrol, "Transform", "position", wall)["ok"], true);
+  race.Set(kPatrol, "Transform", "rotation", {0.0f, std::sin(yaw / 2), 0.0f, std::cos(yaw / 2)});
+  race.Set(kPatrol, "Rigidbody", "velocity", {0.0f, 0.0f, 0.0f});
+  race.Set(kPatrol, "Rigidbody", "angularVelocity", {0.0f, 0.0f, 0.0f});
+  race.Set(kPatrol, "AIDriver", "currentWaypoint", static_cast<int>(k + 1));
+  bool back = false;
+  double t = 0.0;
+  for (; t < 10.0 && !back; t += 0.25) {
+    race.Advance(0.25);
+    json at = race.Get(kPatrol, "Transform", "position");
+    json velocity = race.Get(kPatrol, "Rigidbody", "velocity");
+    std::size_t near = 0;
+    for (std::size_t i = 1; i < n; ++i)
+      if (Apart(ring[i], at) < Apart(ring[near], at)) near = i;
+    auto [ax, az] = along(near);
+    float onward = velocity[0].get<float>() * ax + velocity[2].get<float>() * az;
+    back = Apart(ring[near], at) < 5.0f && onward > 5.0f;
+  }
+  EXPECT_TRUE(back) << "not back on the road driving on after " << t << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrack, CopChaseOnTrack,
+                         ::testing::Values("Track1", "NewLevel", "Level", "Dunes"));
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "support/DriveProgram.h"
 #include "support/PngReader.h"
+#include "support/RaceSession.h"
 #include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 
@@ -120,6 +122,47 @@ TEST(CopChaseWindowDrive, AtNightThePoliceLightBarsFlashRedAndBlueAhead) {
   EXPECT_GT(std::abs(red1 - red2), 300) << red1 << " then " << red2;
   EXPECT_GT(std::abs(blue1 - blue2), 300) << blue1 << " then " << blue2;
   EXPECT_LT((red1 - red2) * (blue1 - blue2), 0) << "red and blue take turns";
+}
+
+// The day track in cop mode, nine seconds after the start: the first lap's patrol has come up
+// from behind the grid and rides level with the player's car, its white body filling the road
+// to the car's right. The picture goes into the build folder.
+TEST(CopChaseWindowDrive, ThePatrolFromBehindTheGridRidesAlongsideThePlayersCar) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
+  TempFolder data{"cw-chase-window"};
+  fs::path shot = fs::current_path() / "cop-chase-alongside.png";
+  auto where = [](const char* path) {
+    return R"({"cmd":"get","path":")" + std::string(path) +
+           R"(","component":"Transform","field":"position"})";
+  };
+  std::vector<std::string> script = {
+      R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})",
+      R"({"cmd":"static.set","name":"GameManager.isCop","value":true})",
+      R"({"cmd":"static.set","name":"GameManager.GameType","value":"Mission"})",
+      R"({"cmd":"load","scene":"Track1"})",
+      R"({"cmd":"timescale","value":10})",
+      R"({"cmd":"until","path":"Canvas/Countdown/Go","active":true,"timeout":30})",
+      R"({"cmd":"until","path":"Canvas/Countdown/Go","active":false,"timeout":5})",
+      R"({"cmd":"timescale","value":1})",
+      R"({"cmd":"advance","seconds":9})",
+      Shot(shot),
+      where("PlayerCars/SpeedBolt"),
+      where("CopManager/Lap1Patrol/CarA"),
+      where("CopManager/Lap1Patrol/CarB")};
+  DriveRun run = Drive(script, data.path(), "--autopilot --seed 7");
+  ExpectAllOk(run);
+  ASSERT_EQ(run.answers.size(), script.size());
+  auto at = [&](std::size_t i) { return json::parse(run.answers[i])["value"]; };
+  const std::size_t player = script.size() - 3;
+  float nearest = std::min(cw::test_support::Apart(at(player), at(player + 1)),
+                           cw::test_support::Apart(at(player), at(player + 2)));
+  EXPECT_LT(nearest, 7.0f) << "no patrol beside the player";
+  // The police livery's white, right of the player's car and above the pedal buttons.
+  double white = cw::test_support::ShareOf(shot, 760, 340, 1280, 450, [](cw::Color c) {
+    float lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+    return lo > 0.8f && hi - lo < 0.12f;
+  });
+  EXPECT_GT(white, 0.03) << "the patrol is not in the picture beside the car";
 }
 
 // The free roam scene from the menu's entry: the arcade car driven a little with the keys.

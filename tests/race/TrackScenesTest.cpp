@@ -4,6 +4,7 @@
 
 #include "app/GameRegistry.h"
 #include "flow/LoadLevel.h"
+#include "packages/track/TrackBuilder.h"
 #include "packages/vehicle/VehiclePackage.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -217,6 +218,26 @@ TEST_P(EveryTrackScene, WaypointsFaceTheRacingDirection) {
     Vector3 next = ring[(i + 1) % ring.size()]->transform().position();
     Vector3 along = glm::normalize(next - here);
     EXPECT_GT(glm::dot(ring[i]->transform().forward(), along), 0.9f) << ring[i]->name();
+  }
+}
+
+// A car kept in by the barriers passes within reach of every waypoint however wide it drives,
+// and reaching one never sends its reset target further than one waypoint ahead.
+TEST_P(EveryTrackScene, TheRecoveryReachCoversTheRoadAndStaysUnderTheWaypointSpacing) {
+  ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
+  engine.Frame();
+  auto* builder = engine.FindObjectOfType<TrackBuilder>();
+  ASSERT_NE(builder, nullptr);
+  constexpr float kHalfCar = 0.9f;
+  const float widest = builder->data().width / 2 + builder->data().barrierDistance - kHalfCar;
+  auto* player = engine.FindWithTag("Player")->GetComponent<CarResetAndWrongWay>();
+  auto* rival = engine.FindWithTag("Enemy")->GetComponent<AiCarReset>();
+  ASSERT_GE(player->waypoints.size(), 8u);
+  float spacing = glm::distance(player->waypoints[0]->transform().position(),
+                                player->waypoints[1]->transform().position());
+  for (float reach : {player->dist, rival->dist}) {
+    EXPECT_GT(reach, widest) << GetParam();
+    EXPECT_LT(reach, spacing) << GetParam();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "packages/vehicle/VehicleController.h"
 #include "platform/Engine.h"
@@ -122,6 +123,43 @@ void AIDriver::Advance(Vector3 position) {
   }
 }
 
+void AIDriver::Rejoin() {
+  if (waypoints.empty()) GetWaypoints();
+  int n = static_cast<int>(waypoints.size());
+  if (n == 0) return;
+  Vector3 here = transform()->position();
+  Vector3 nose = Flat(transform()->forward());
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (int i = 0; i < n; ++i) {
+    GameObject* waypoint = waypoints[static_cast<std::size_t>(i)];
+    if (!waypoint) continue;
+    Vector3 to = Flat(waypoint->transform().position() - here);
+    float d = glm::length(to);
+    // Ahead of the car, along the way it faces.
+    if (glm::dot(to, nose) > 0.0f && d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  if (best >= 0) currentWaypoint = best;
+  stuckFor_ = 0.0f;
+  reverseLeft_ = 0.0f;
+}
+
+// The grip a bend allows goes with the square root of its radius, and over a window of fixed
+// length the radius shrinks as the turn grows: `cornerSpeed` of the top speed for a right angle,
+// more for gentler bends, all of it for the slightest.
+float AIDriver::BendShare(float degrees) const {
+  float share = math::Clamp01(degrees / 90.0f);
+  if (share <= 0.0f) return 1.0f;
+  return std::min(1.0f, cornerSpeed / std::sqrt(share));
+}
+
+float AIDriver::TurnRoundSpeed() const {
+  return std::max(TopSpeed() * cornerSpeed, kSlowestBend);
+}
+
 // A boost raises the speed the driver aims for while it lasts. Over the top speed with no bend
 // ahead (a boost just ended) the driver lifts rather than brakes.
 float AIDriver::TopSpeed() const {
@@ -175,8 +213,7 @@ float AIDriver::SafeSpeed(Vector3 position) const {
       bend += TurnBetween(here - prev, next - here);
       run += FlatDistance(here, next);
     }
-    float share = math::Clamp01(bend / 90.0f);
-    float corner = std::max(math::Lerp(top, cornerSpeed, share), kSlowestBend) / kKmh;
+    float corner = std::max(top * BendShare(bend), kSlowestBend) / kKmh;
     // The speed from which the car can still brake down to the bend's speed in time.
     float allowed = std::sqrt(corner * corner + 2.0f * brakingDecel * distance) * kKmh;
     best = std::min(best, allowed);
@@ -217,7 +254,7 @@ void AIDriver::FixedUpdate() {
   float forward = car->forwardSpeed() * kKmh;
   targetSpeed_ = SafeSpeed(position);
   // Facing well away from the target: slow down enough to turn round.
-  if (std::abs(angle) > 60.0f) targetSpeed_ = std::min(targetSpeed_, cornerSpeed);
+  if (std::abs(angle) > 60.0f) targetSpeed_ = std::min(targetSpeed_, TurnRoundSpeed());
 
   if (reverseLeft_ > 0.0f) {
     reverseLeft_ -= dt;

@@ -27,7 +27,7 @@ class AIDriver : public Component {
   int lap = 0;                              // times the ring was gone round
   float lookAhead = 14.0f;                  // metres down the ring to steer at
   float reachRadius = 7.0f;                 // a waypoint this close counts as passed
-  float cornerSpeed = 0.35f;                // share of the top speed for a 90 degree bend
+  float cornerSpeed = 0.3f;                 // share of the top speed for a 90 degree bend
   float brakingDecel = 7.0f;                // m/s² the driver counts on to slow for a bend
   float brakingLookAhead = 70.0f;           // metres of ring looked at for bends
   float steerGain = 1.4f;
@@ -40,6 +40,9 @@ class AIDriver : public Component {
   float targetSpeed() const { return targetSpeed_; }  // km/h wanted now
   // Builds `waypoints` from the container (used at Start; again after the ring changed).
   void GetWaypoints();
+  // Heads for the nearest waypoint ahead of where the car now stands and faces, as a car put
+  // back on the road (or let out of a lay-by) picks up the ring again; any backing up stops.
+  void Rejoin();
 
   void Start() override;
   void OnEnable() override;
@@ -54,6 +57,10 @@ class AIDriver : public Component {
   Vector3 SteerTarget(Vector3 position) const;
   float SafeSpeed(Vector3 position) const;
   float TopSpeed() const;
+  // The share of the top speed for a bend that turns this many degrees over kBendWindow.
+  float BendShare(float degrees) const;
+  // km/h for turning round when the way on lies well off the nose.
+  float TurnRoundSpeed() const;
   // The ring's positions as one step reads them: each waypoint's world position is looked up
   // once per step however often the bend look-ahead visits it.
   Vector3 StepPosition(int index) const;

@@ -300,7 +300,9 @@ struct PhysicsWorld::Impl {
     Vector3 normalOnB{0.0f, 1.0f, 0.0f};  // from the second side towards the first
   };
 
-  Impl() {
+  Impl() { Build(); }
+
+  void Build() {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -311,6 +313,25 @@ struct PhysicsWorld::Impl {
     // are refreshed when the game moves it (SyncStandaloneIn), so a track's hundreds of road
     // and barrier pieces cost nothing per step.
     world->setForceUpdateAllAabbs(false);
+  }
+
+  // Once the last object has left (a scene unloaded), the next scene starts from a new world:
+  // the broadphase's tree and pair order remember every object that ever joined, and with them
+  // the order contacts are solved in, so the same scene played again (a replay) would drift
+  // from the first time as soon as two cars touch.
+  void AfreshWhenEmpty() {
+    if (fresh || !colliders.empty() || !bodies.empty() || !vehicles.empty()) return;
+    btVector3 gravity = world->getGravity();
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    configuration.reset();
+    Build();
+    world->setGravity(gravity);
+    triggerPairs.clear();
+    contactPairs.clear();
+    fresh = true;
   }
 
   ~Impl() {
@@ -340,6 +361,7 @@ struct PhysicsWorld::Impl {
   std::map<std::uint64_t, ColliderEntry*> byId;
   std::vector<std::unique_ptr<VehicleEntry>> vehicles;
   bool dirty = true;
+  bool fresh = true;  // nothing has joined since the world was built
   float lastStep = 0.02f;
 
   std::set<PairKey> triggerPairs;
@@ -969,6 +991,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   m.colliders.push_back(std::move(e));
   m.colliders.back()->slot = std::prev(m.colliders.end());
   m.dirty = true;
+  m.fresh = false;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -978,6 +1001,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   ColliderEntry* e = it->second;
   m.Detach(*e);
   m.EraseCollider(e);
+  m.AfreshWhenEmpty();
 }
 
 void PhysicsWorld::RefreshCollider(Collider& collider) {
@@ -998,6 +1022,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
   m.bodies.push_back(std::move(b));
   // Colliders already in the world may belong to this body now; Reconcile looks again.
   m.dirty = true;
+  m.fresh = false;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -1023,6 +1048,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
   }
   std::erase_if(m.bodies, [b](const auto& p) { return p.get() == b; });
   m.dirty = true;
+  m.AfreshWhenEmpty();
 }
 
 bool PhysicsWorld::Contains(const Collider& collider) const {
@@ -1259,6 +1285,7 @@ void PhysicsWorld::RemoveVehicle(const Rigidbody& chassis) {
   auto it = m.byBody.find(&chassis);
   if (it != m.byBody.end() && it->second->body) it->second->body->forceActivationState(ACTIVE_TAG);
   std::erase_if(m.vehicles, [v](const auto& p) { return p.get() == v; });
+  m.AfreshWhenEmpty();
 }
 
 bool PhysicsWorld::HasVehicle(const Rigidbody& chassis) const {

@@ -79,7 +79,9 @@ TEST_F(AIDriverTest, SlowsForTheBendAhead) {
   driver->currentWaypoint = 1;
   engine.RunFor(0.05);
   EXPECT_LT(driver->targetSpeed(), onStraight - 10.0f);
-  EXPECT_LE(driver->targetSpeed(), driver->cornerSpeed + 15.0f);
+  // cornerSpeed is a share of the top speed, not km/h.
+  float top = engine.Find("AICar")->GetComponent<VehicleController>()->maxspeed;
+  EXPECT_LE(driver->targetSpeed(), driver->cornerSpeed * top + 15.0f);
 }
 
 // While the car boosts the driver aims for the boosted top speed, so that it keeps its foot down
