@@ -274,13 +274,16 @@ def ladder_map():
             obj("Line", [image("texture/solid?color=0.35,0.3,0.28,1", [60, 638, 840, 4])])]
     groups = []
     index = 0
+    n = len(SEASONS)
     for s, (title, rivals) in enumerate(SEASONS):
         nodes = []
         for i, rival in enumerate(rivals):
             nodes.append(rival_node(f"Canvas/Map/Group{s + 1}", s, i, index, rival))
             index += 1
         groups.append(obj(f"Group{s + 1}", children=nodes))
-    n = len(SEASONS)
+    # The groups before their buttons: the beaten bosses settle the counter that the buttons
+    # then read.
+    kids += groups
     for s, (title, _r) in enumerate(SEASONS):
         x = 40 + s * 215
         r = [x, 568, 200, 34]
@@ -297,7 +300,6 @@ def ladder_map():
              "OtherMissions": others,
              "MissionHolder": ref(f"Canvas/Map/Briefing{s + 1}/Detail"),
              "MyMissionIndex": s}]))
-    kids += groups
     # Shown again by a briefing's back control: every group of the ladder, their lights
     # recomputed.
     kids.append(obj("ShowAll", [{"type": "MissionManager", "MissionInUse": [
