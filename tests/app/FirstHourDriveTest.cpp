@@ -287,8 +287,11 @@ class FirstHour {
          }},
         {"cop chase",
          [this] {
-           // On the quick race screen: the cop chase toggle, then the night track's card.
-           if (!Click("Canvas/Entries/QuickRace") || !Steps(2) || !Tap(970, 726) || !Steps(1))
+           // On the quick race screen's track list: the cop chase toggle, then the night track's
+           // card.
+           if (!Click("Canvas/Entries/QuickRace") || !Steps(2) ||
+               !Click("Canvas/QuickRace/Main/TracksTab") || !Steps(1) || !Tap(970, 726) ||
+               !Steps(1))
              return false;
            json cop;
            if (!Do({{"cmd", "static.get"}, {"name", "GameManager.isCop"}}, &cop)) return false;
@@ -311,6 +314,7 @@ class FirstHour {
            // The cop chase toggle is still on from the chase: off again, and the meadow's card.
            json cop;
            if (!Click("Canvas/Entries/QuickRace") || !Steps(2) ||
+               !Click("Canvas/QuickRace/Main/TracksTab") || !Steps(1) ||
                !Do({{"cmd", "static.get"}, {"name", "GameManager.isCop"}}, &cop))
              return false;
            if (cop["value"] == true && (!Tap(970, 726) || !Steps(1))) return false;
