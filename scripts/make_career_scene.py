@@ -33,6 +33,8 @@ EMBLEM_COLORS = ["0.86,0.42,0.2,1", "0.25,0.55,0.85,1", "0.85,0.7,0.2,1", "0.6,0
 TEXT = [0.86, 0.88, 0.92, 1]
 DARK = [0.08, 0.06, 0.05, 1]
 COPPER = [0.93, 0.55, 0.24, 1]
+# A tab not chosen: a pale grey under the dark caption, so the caption still reads.
+TAB_OFF = [0.62, 0.64, 0.68, 1]
 
 
 def label(text, rect, size, color=TEXT, align="center"):
@@ -139,11 +141,11 @@ def tab(name, text, x, panel, other_panel, other_tab, selected):
     r = [x, 100, 200, 40]
     return obj(name, [
         {"type": "Sprite", "spriteName": "texture/panel?color=white&radius=14&size=96",
-         "color": COPPER if selected else [0.3, 0.32, 0.36, 1], "rect": r, "anchor": "center"},
+         "color": COPPER if selected else TAB_OFF, "rect": r, "anchor": "center"},
         button(r), label(text, r, 18, DARK),
         {"type": "ShowMyMenu", "myMenu": ref(panel), "OtherMenus": [ref(other_panel)],
          "RaceButton": ref("Canvas/Reward"), "SelectedColor": COPPER,
-         "OtherColor": [0.3, 0.32, 0.36, 1],
+         "OtherColor": TAB_OFF,
          "OtherButtons": [ref(other_tab, "Sprite")]}])
 
 
