@@ -12,17 +12,18 @@
 
 namespace {
 
-// A career half-way up its first two seasons: five rivals beaten, the sixth to beat.
+// A career in its second season: the Rookie Cup and two Harbour Series rivals beaten, the
+// season's boss to beat.
 std::unique_ptr<cw::SettingsStore> MidCareer() {
   std::unique_ptr<cw::SettingsStore> store = cw::SettingsStore::InMemory();
   for (const char* rival : {"Rusty Pell", "Nell Sparks", "Dax Brenner", "Mira Kade", "Tobi Lark"})
     store->SetString(rival, "Win");
-  store->SetInt("Mission", 5);
+  store->SetInt("Mission", 1);
   return store;
 }
 
 // Opening the career screen as the loading screen does: the scene file read and built, made
-// live (every mission button, drag mission and rival node reads the store and the current
+// live (every season final, drag mission and rival node reads the store and the current
 // mission chooses itself) and its first frame run. Goal: under one frame at 60 fps.
 void BM_OpenCareerScreen(benchmark::State& state) {
   cw::RegisterGameComponents();

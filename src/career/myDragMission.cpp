@@ -1,5 +1,6 @@
 #include "career/myDragMission.h"
 
+#include "platform/SettingsStore.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {
@@ -10,6 +11,19 @@ void myDragMission::Reflect(TypeBuilder<myDragMission>& t) {
 
 const char* myDragMission::CounterKey() const {
   return ProgressKeys::DragMission;
+}
+
+void myDragMission::OnEnable() {
+  PassBeatenRun();
+  myMission::OnEnable();
+}
+
+void myDragMission::PassBeatenRun() {
+  // Only the run the counter stands at moves it, so replaying an earlier run changes nothing,
+  // and the buttons shown after this one read the counter already moved.
+  if (!Prefs::HasKey(CounterKey()) || Prefs::GetInt(CounterKey()) != myMissionIndex) return;
+  if (Prefs::GetString(ProgressKeys::WinRecord(EnemyName)) != ProgressKeys::Win) return;
+  Prefs::SetInt(CounterKey(), myMissionIndex + 1);
 }
 
 }  // namespace cw

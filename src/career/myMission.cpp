@@ -85,7 +85,7 @@ void myMission::ShowSpecs() {
   GameManager::GameType = GameType;
   GameManager::EnemyName = EnemyName;
   // Every mission of the list is a boss race: winning it moves the counter on.
-  GameManager::isBoss = true;
+  GameManager::isBoss = IsBossRace();
   GameManager::MissionPrize = MissionReward;
   GameManager::XP = MissionXP;
   HandOver::EnemyIndex = EnemyCarIndex;

@@ -47,6 +47,8 @@ class myMission : public Component {
  protected:
   // The stored counter this list runs on.
   virtual const char* CounterKey() const;
+  // Whether winning the chosen race moves the mission counter on.
+  virtual bool IsBossRace() const { return true; }
 
  private:
   void ReadWinRecord();

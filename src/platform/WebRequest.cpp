@@ -1,9 +1,13 @@
 #include "platform/WebRequest.h"
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include <curl/curl.h>
+
+#include "platform/Engine.h"
 
 namespace cw {
 
@@ -36,6 +40,20 @@ std::size_t WebRequest::OnBody(char*, std::size_t size, std::size_t count, void*
   if (request->cancelled_.load()) return 0;
   request->bytes_.fetch_add(size * count);
   return size * count;
+}
+
+void WebRequest::WaitUntilDone() const {
+  while (!isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void WaitForWebRequest::await_suspend(Routine::Handle h) const {
+  const WebRequest* r = request;
+  if (const Engine* engine = Engine::Current(); engine && engine->options().awaitLoads)
+    r->WaitUntilDone();
+  h.promise().wait = {};
+  h.promise().wait.kind = RoutineWait::Kind::Until;
+  h.promise().wait.condition = [r] { return r->isDone(); };
+  h.promise().wait.suspendedFrame = RoutineFrameNumber();
 }
 
 void WebRequest::Run() {

@@ -33,6 +33,8 @@ class WebRequest {
   // Ends the transfer early; isDone() follows on a later frame, with what had arrived.
   void Cancel() { cancelled_.store(true); }
   bool cancelled() const { return cancelled_.load(); }
+  // Blocks until the transfer has ended, which its time-out bounds.
+  void WaitUntilDone() const;
 
  private:
   WebRequest(std::string url, double timeoutSeconds);
@@ -53,16 +55,13 @@ class WebRequest {
 
 // `co_await WaitForWebRequest{request.get()}` resumes on the first frame after the request
 // ended; the request must outlive the wait (keep it in the component that runs the routine).
+// A repeatable run (an engine that awaits its background loads) waits for the transfer right
+// there, as it waits for a scene load, so the routine resumes on the next frame however long
+// the network took: a game clock racing ahead of a slow answer would change what happens.
 struct WaitForWebRequest {
   const WebRequest* request;
   bool await_ready() const noexcept { return request == nullptr; }
-  void await_suspend(Routine::Handle h) const {
-    const WebRequest* r = request;
-    h.promise().wait = {};
-    h.promise().wait.kind = RoutineWait::Kind::Until;
-    h.promise().wait.condition = [r] { return r->isDone(); };
-    h.promise().wait.suspendedFrame = RoutineFrameNumber();
-  }
+  void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 static_assert(std::is_trivially_destructible_v<WaitForWebRequest>);

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/components/AudioSource.h"
+#include "state/GameManager.h"
 #include "state/HandOver.h"
 #include "state/MessageNames.h"
 
@@ -32,7 +33,7 @@ void PauseButton::OnClick() {
   } else if (isRestart) {
     Leave(SceneManager::ActiveSceneName());
   } else if (isExit) {
-    Leave(kMenuScene);
+    Leave(GameManager::GameType == GameManager::kMission ? kCareerScene : kMenuScene);
   } else {
     Pause();
   }

@@ -13,7 +13,8 @@ class GameObject;
 // restart and exit (also usable on the finish screen). The flags are tested in the order
 // resume, restart, exit; the first that is set decides. While paused the game clock and all
 // audio stand still; restart and exit set them going again before they leave through the
-// loading scene, so the next scene starts with the clock running.
+// loading scene, so the next scene starts with the clock running. Exit leaves a career race for
+// the career screen and every other race for the main menu.
 class PauseButton : public Component {
  public:
   GameObject* TopBar = nullptr;
@@ -25,6 +26,8 @@ class PauseButton : public Component {
   GameObject* fullScreenAd = nullptr;
 
   static constexpr const char* kMenuScene = "NewMenu";
+  // A career race (a mission or drag mission) goes back to the career screen it was chosen on.
+  static constexpr const char* kCareerScene = "Career";
   static constexpr const char* kLoadingScene = "Loading";
 
   void Start() override;

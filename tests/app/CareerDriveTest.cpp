@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,99 +13,112 @@ namespace {
 
 using nlohmann::json;
 
-// From launch into the career and through its first two missions, by clicks only, in the real
-// program: the splash, the name a fresh installation asks for, the main menu's Career entry, the
-// loading screen, the career screen (whose first mission has chosen itself), its race control, the
-// track driven by the autopilot to the finish screen, back to the menu and the career screen, and
-// the second mission. The autopilot, nitro and all, beats the first rival and loses to the second.
-TEST(CareerDrive, TheFirstMissionIsWonAndTheSecondLostFromTheCareerScreen) {
+// A script whose answers that matter are looked up by a name given when the command is added.
+class NamedScript {
+ public:
+  void Add(const std::string& command, const std::string& name = "") {
+    if (!name.empty()) at_[name] = lines.size();
+    lines.push_back(command);
+  }
+  void Add(const std::vector<std::string>& commands) {
+    lines.insert(lines.end(), commands.begin(), commands.end());
+  }
+  void Click(const std::string& path) { Add(R"({"cmd":"click","path":")" + path + R"("})"); }
+  json Answer(const cw::test_support::DriveRun& run, const std::string& name) const {
+    const std::size_t i = at_.at(name);
+    if (i >= run.answers.size()) return {{"ok", false}};
+    return json::parse(run.answers[i], nullptr, false);
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::map<std::string, std::size_t> at_;
+};
+
+// A race from the loading screen to the finish screen, the autopilot at the wheel (the first
+// race of an installation shows its instructions first), then the finish screen's Menu, which
+// leads a career race back to the career screen.
+void RaceAndComeBack(NamedScript& s, const std::string& track, const std::string& rival,
+                     const std::string& rivalCar, bool first, const std::string& name) {
+  s.Add(R"({"cmd":"until","scene":"Loading","timeout":1})");
+  s.Add(R"({"cmd":"until","scene":")" + track + R"(","timeout":5})");
+  s.Add(R"({"cmd":"static.get","name":"CarActivator.EnemyIndex"})", name + " car");
+  s.Add(R"({"cmd":"active","path":"RivalCars/)" + rivalCar + R"("})", name + " car shown");
+  if (first) {
+    s.Add(R"({"cmd":"until","path":"Canvas/Instructions","active":true,"timeout":10})");
+    s.Click("Canvas/Instructions/Close");
+  }
+  s.Add(R"({"cmd":"until","path":"Canvas/Finish","active":true,"timeout":240})");
+  s.Add(R"({"cmd":"pref.get","key":")" + rival + R"(","kind":"string"})", name + " record");
+  s.Add(R"({"cmd":"pref.get","key":"Mission","kind":"int"})", name + " counter");
+  s.Click("Canvas/Finish/Menu");
+  s.Add(R"({"cmd":"until","scene":"Career","timeout":10})", name + " back");
+  s.Add(R"({"cmd":"advance","seconds":1})");
+}
+
+// From launch into the career by clicks only, in the real program: the Rookie Cup opened on the
+// ladder with its briefing, its first rival raced in the car of that mission, back on the career
+// screen, where the next rival is the one to beat; then the first drag run, won, opens the
+// second.
+TEST(CareerDrive, TheLadderAndTheDragStripGoOnFromTheCareerScreen) {
   cw::test_support::TempFolder folder{"cw-career-drive"};
-  const std::vector<std::string> race = {
-      R"({"cmd":"until","path":"Canvas/Finish","active":true,"timeout":240})",
-      R"({"cmd":"pref.get","key":"WinStatus","kind":"string"})",
-      R"({"cmd":"pref.get","key":"Mission","kind":"int"})",
-      R"({"cmd":"pref.get","key":"Money","kind":"int"})",
-      R"({"cmd":"pref.get","key":"XP","kind":"int"})",
-      R"({"cmd":"pref.get","key":"Rusty Pell","kind":"string"})",
-      R"({"cmd":"pref.get","key":"Nell Sparks","kind":"string"})",
-      R"({"cmd":"click","path":"Canvas/Finish/Menu"})",
-      R"({"cmd":"until","scene":"NewMenu","timeout":10})",
-      R"({"cmd":"click","path":"Canvas/Entries/Career"})",
-      R"({"cmd":"until","scene":"Career","timeout":5})",
-      R"({"cmd":"advance","seconds":1})",
-      R"({"cmd":"active","path":"Canvas/Missions/Season1/Mission1/Lock"})",
-      R"({"cmd":"active","path":"Canvas/Missions/Season1/Mission2/Lock"})",
+  NamedScript s;
+  s.Add({R"({"cmd":"until","scene":"Splash","timeout":6})", R"({"cmd":"advance","seconds":1.1})",
+         R"({"cmd":"click","path":"Canvas/Continue"})",
+         R"({"cmd":"until","scene":"NewMenu","timeout":5})"});
+  s.Add(cw::test_support::EnterRacingName("Nova 9"));
+  s.Click("Canvas/Entries/Career");
+  s.Add(R"({"cmd":"until","scene":"Career","timeout":5})");
+  s.Add(R"({"cmd":"advance","seconds":1})");
+  s.Click("Canvas/Map/Season1");
+  s.Add(R"({"cmd":"gui"})", "just opened");
+  s.Add(R"({"cmd":"advance","seconds":1})");
+  s.Add(R"({"cmd":"gui"})", "slid in");
+  s.Click("Canvas/Map/Group1/Rival0");
+  s.Click("Canvas/Map/Briefing1/Detail/Race");
+  RaceAndComeBack(s, "Track1", "Rusty Pell", "Copperhead", true, "ladder");
+  s.Add(
       R"({"cmd":"get","path":"Canvas/Map/Group1/Rival1","component":"BlinkGlow","field":"isAvailable"})",
-  };
-  const std::vector<std::string> script = cw::test_support::Join(
-      {{
-           R"({"cmd":"until","scene":"Splash","timeout":6})",
-           R"({"cmd":"advance","seconds":1.1})",
-           R"({"cmd":"click","path":"Canvas/Continue"})",
-           R"({"cmd":"until","scene":"NewMenu","timeout":5})",
-       },
-       // A fresh installation asks for a racing name first.
-       cw::test_support::EnterRacingName("Nova 9"),
-       {
-           R"({"cmd":"click","path":"Canvas/Entries/Career"})",
-           R"({"cmd":"until","scene":"Loading","timeout":1})",
-           R"({"cmd":"until","scene":"Career","timeout":5})",
-           R"({"cmd":"advance","seconds":1})",
-           R"({"cmd":"active","path":"Canvas/Missions/Season1/Mission1/Lock"})",
-           R"({"cmd":"click","path":"Canvas/Missions/Season1/Mission0"})",
-           R"({"cmd":"static.get","name":"GameManager.EnemyName"})",
-           R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
-           R"({"cmd":"click","path":"Canvas/Reward/Race"})",
-           R"({"cmd":"until","scene":"Loading","timeout":1})",
-           R"({"cmd":"until","scene":"Track1","timeout":5})",
-           R"({"cmd":"static.get","name":"GameManager.GameType"})",
-           // The first race's instructions, closed with their button.
-           R"({"cmd":"until","path":"Canvas/Instructions","active":true,"timeout":10})",
-           R"({"cmd":"click","path":"Canvas/Instructions/Close"})",
-       },
-       race,
-       {
-           R"({"cmd":"click","path":"Canvas/Missions/Season1/Mission1"})",
-           R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
-           R"({"cmd":"click","path":"Canvas/Reward/Race"})",
-           R"({"cmd":"until","scene":"Loading","timeout":1})",
-           R"({"cmd":"until","scene":"NewLevel","timeout":5})",
-       },
-       race});
-  auto run = cw::test_support::Drive(script, folder.path(), "--headless --seed 7 --autopilot");
+      "next lit");
+  s.Click("Canvas/Tabs/Drag");
+  s.Add(R"({"cmd":"step","frames":2})");
+  s.Click("Canvas/Reward/Race");
+  RaceAndComeBack(s, "Level", "Mo Quarter", "Emberline", false, "drag");
+  s.Click("Canvas/Tabs/Drag");
+  s.Add(R"({"cmd":"step","frames":2})");
+  s.Add(R"({"cmd":"get","path":"Canvas/Drag/Drag1","component":"Button","field":"isEnabled"})",
+        "second run open");
+  s.Add(R"({"cmd":"pref.get","key":"DragMission","kind":"int"})", "drag runs");
+  s.Add(R"({"cmd":"quit"})");
+
+  auto run = cw::test_support::Drive(s.lines, folder.path(), "--headless --seed 7 --autopilot");
   ASSERT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.answers.size(), script.size());
-  std::vector<json> a;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    a.push_back(json::parse(run.answers[i], nullptr, false));
-    EXPECT_EQ(a[i]["ok"], true) << script[i] << " -> " << run.answers[i];
-  }
-  // Where the answers after the name entry, after each race's start and after each finish begin.
-  const std::size_t n = 4 + 4, first = n + 14, second = first + race.size() + 5;
-  EXPECT_EQ(a[n + 4]["self"], true) << "the second mission is locked";
-  EXPECT_EQ(a[n + 6]["value"], "Rusty Pell");
-  EXPECT_EQ(a[n + 7]["value"], "Track1");
-  EXPECT_EQ(a[n + 11]["value"], "Mission");
-  struct Expected {
-    std::size_t at;
-    const char* result;
-    int counter, money, xp;
+  ASSERT_EQ(run.answers.size(), s.lines.size());
+  for (std::size_t i = 0; i < s.lines.size(); ++i)
+    EXPECT_EQ(json::parse(run.answers[i], nullptr, false)["ok"], true)
+        << s.lines[i] << " -> " << run.answers[i];
+
+  auto briefing = [](const json& gui) {
+    for (const json& d : gui["draws"])
+      if (d["kind"] == "label" &&
+          d["text"].get<std::string>().find("Dax Brenner") != std::string::npos)
+        return true;
+    return false;
   };
-  // A win pays the first mission's 300 credits and 50 XP, records the rival as beaten and opens
-  // the second mission, whose rival the map now lights; the loss after it changes none of that.
-  for (const Expected& e :
-       {Expected{first, "Win", 1, 300, 50}, Expected{second, "Failed", 1, 300, 50}}) {
-    EXPECT_EQ(a[e.at + 1]["value"], e.result);
-    EXPECT_EQ(a[e.at + 2]["value"], e.counter);
-    EXPECT_EQ(a[e.at + 3]["value"], e.money);
-    EXPECT_EQ(a[e.at + 4]["value"], e.xp);
-    EXPECT_EQ(a[e.at + 5]["value"], "Win");
-    EXPECT_EQ(a[e.at + 6]["present"], false) << "the second rival is not beaten";
-    EXPECT_EQ(a[e.at + 12]["self"], false) << "the second mission is open";
-    EXPECT_EQ(a[e.at + 13]["self"], true) << "the third mission is locked";
-    EXPECT_EQ(a[e.at + 14]["value"], true) << "the second rival is the one to beat";
-  }
-  EXPECT_EQ(a[first + race.size() + 1]["value"], "NewLevel");
+  EXPECT_FALSE(briefing(s.Answer(run, "just opened"))) << "the panel is still sliding in";
+  EXPECT_TRUE(briefing(s.Answer(run, "slid in")));
+  // Each mission's rival drives its own car of the roster, and that car is the one on the track.
+  EXPECT_EQ(s.Answer(run, "ladder car")["value"], 1);
+  EXPECT_EQ(s.Answer(run, "ladder car shown")["hierarchy"], true);
+  EXPECT_EQ(s.Answer(run, "drag car")["value"], 4);
+  EXPECT_EQ(s.Answer(run, "drag car shown")["hierarchy"], true);
+  EXPECT_EQ(s.Answer(run, "ladder record")["value"], "Win");
+  EXPECT_EQ(s.Answer(run, "ladder counter")["value"], 0) << "the first rival is not the boss";
+  EXPECT_EQ(s.Answer(run, "next lit")["value"], true);
+  EXPECT_EQ(s.Answer(run, "drag record")["value"], "Win");
+  EXPECT_EQ(s.Answer(run, "drag counter")["value"], 0) << "a drag win moves no mission counter";
+  EXPECT_EQ(s.Answer(run, "second run open")["value"], true);
+  EXPECT_EQ(s.Answer(run, "drag runs")["value"], 1);
 }
 
 }  // namespace

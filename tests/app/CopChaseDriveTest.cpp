@@ -35,8 +35,10 @@ std::vector<std::string> ToTheDocks(int copClicks) {
   std::vector<std::string> script = {
       R"({"cmd":"pref.set","key":"InstructionShown","kind":"string","value":"Done"})",
       R"({"cmd":"load","scene":"NewMenu"})"};
-  script = Join(
-      {script, EnterRacingName("Rook"), {R"({"cmd":"click","path":"Canvas/Entries/QuickRace"})"}});
+  script = Join({script,
+                 EnterRacingName("Rook"),
+                 {R"({"cmd":"click","path":"Canvas/Entries/QuickRace"})",
+                  R"({"cmd":"click","path":"Canvas/QuickRace/Main/TracksTab"})"}});
   for (int i = 0; i < copClicks; ++i) script.push_back(R"({"cmd":"tap","x":970,"y":726})");
   script.insert(
       script.end(),

@@ -173,8 +173,9 @@ class FirstHour {
   }
 
   // A race from its first frame to the finish screen, the autopilot at the wheel; the finish
-  // screen's Menu leads back to the main menu.
-  bool Race(const std::string& name, const std::string& scene, bool firstRace) {
+  // screen's Menu leads back to the main menu, from a career race by the career screen.
+  bool Race(const std::string& name, const std::string& scene, bool firstRace,
+            bool career = false) {
     if (scene.empty() ? !PastLoading() : !UntilScene(scene, 10)) return false;
     if (firstRace) {
       if (!UntilShown("Canvas/Instructions", 10) ||
@@ -195,15 +196,19 @@ class FirstHour {
     json result;
     if (!Pref("WinStatus", "string", &result)) return false;
     lastResult_ = result.is_string() ? result.get<std::string>() : "";
-    return Click("Canvas/Finish/Menu") && UntilScene("NewMenu", 10) && Steps(2);
+    if (!Click("Canvas/Finish/Menu")) return false;
+    if (career && (!UntilScene("Career", 10) || !Advance(1) ||
+                   !Screen(name + "-career-again", "Canvas") || !Click("Canvas/Back")))
+      return false;
+    return UntilScene("NewMenu", 10) && Steps(2);
   }
 
-  bool Mission(const std::string& name, const std::string& mission, const std::string& track,
-               bool firstRace, bool pauseAndRestart) {
+  bool Mission(const std::string& name, const std::string& season, const std::string& mission,
+               const std::string& track, bool firstRace, bool pauseAndRestart) {
     if (!Click("Canvas/Entries/Career") || !UntilScene("Career", 8) || !Advance(1) ||
         !Screen(name + "-career", "Canvas"))
       return false;
-    if (!Click("Canvas/Missions/Season1/" + mission) || !Steps(2) ||
+    if (!Click("Canvas/Missions/" + season + "/" + mission) || !Steps(2) ||
         !Screen(name + "-offer", "Canvas/Reward") || !Click("Canvas/Reward/Race"))
       return false;
     if (pauseAndRestart) {
@@ -212,7 +217,7 @@ class FirstHour {
           !Click("Canvas/Pause/Restart") || !UntilScene("Loading", 2))
         return false;
     }
-    return Race(name, track, firstRace);
+    return Race(name, track, firstRace, true);
   }
 
   Steps_t Steps() {
@@ -252,13 +257,13 @@ class FirstHour {
          }},
         {"first mission",
          [this] {
-           if (!Mission("mission-1", "Mission0", "Track1", true, false)) return false;
+           if (!Mission("mission-1", "Season1", "Mission0", "Track1", true, false)) return false;
            if (lastResult_ != "Win") return Fail("the first mission ended '" + lastResult_ + "'");
            return Money("first prize") && Screen("menu-after-prize", "Canvas/Entries");
          }},
         {"second mission, paused and restarted",
          [this] {
-           if (!Mission("mission-2", "Mission1", "NewLevel", false, true)) return false;
+           if (!Mission("mission-2", "Season2", "Mission1", "NewLevel", false, true)) return false;
            secondResult_ = lastResult_;
            return Money("second mission");
          }},
@@ -282,8 +287,11 @@ class FirstHour {
          }},
         {"cop chase",
          [this] {
-           // On the quick race screen: the cop chase toggle, then the night track's card.
-           if (!Click("Canvas/Entries/QuickRace") || !Steps(2) || !Tap(970, 726) || !Steps(1))
+           // On the quick race screen's track list: the cop chase toggle, then the night track's
+           // card.
+           if (!Click("Canvas/Entries/QuickRace") || !Steps(2) ||
+               !Click("Canvas/QuickRace/Main/TracksTab") || !Steps(1) || !Tap(970, 726) ||
+               !Steps(1))
              return false;
            json cop;
            if (!Do({{"cmd", "static.get"}, {"name", "GameManager.isCop"}}, &cop)) return false;
@@ -306,6 +314,7 @@ class FirstHour {
            // The cop chase toggle is still on from the chase: off again, and the meadow's card.
            json cop;
            if (!Click("Canvas/Entries/QuickRace") || !Steps(2) ||
+               !Click("Canvas/QuickRace/Main/TracksTab") || !Steps(1) ||
                !Do({{"cmd", "static.get"}, {"name", "GameManager.isCop"}}, &cop))
              return false;
            if (cop["value"] == true && (!Tap(970, 726) || !Steps(1))) return false;
@@ -397,8 +406,8 @@ void ExpectAFullHour(bool window) {
   for (const std::string& problem : hour.legibility()) ADD_FAILURE() << problem;
   EXPECT_EQ(hour.exitCode(), 0);
   EXPECT_GE(server.accepted(), 1) << "the versus probe went to the stored address";
-  // A fresh wallet, the first mission's 300 credits, the video's 20 exactly once.
-  EXPECT_EQ(hour.money("first prize") - hour.money("start"), 300);
+  // A fresh wallet, the first season final's 800 credits, the video's 20 exactly once.
+  EXPECT_EQ(hour.money("first prize") - hour.money("start"), 800);
   EXPECT_EQ(hour.money("after video") - hour.money("before video"), 20);
   // The first speed upgrade costs 750, paid from the prizes; the paint is free.
   EXPECT_GE(hour.money("before upgrade"), 750);

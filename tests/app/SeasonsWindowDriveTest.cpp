@@ -42,10 +42,13 @@ std::vector<std::string> Script(const fs::path& shots, const std::string& url) {
        {
            R"({"cmd":"click","path":"Canvas/Entries/QuickRace"})",
            R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Previous"})",
-           R"({"cmd":"tap","x":900,"y":394})",
            shot("carousel.png"),
            R"({"cmd":"get","path":"Canvas/QuickRace/Main/Carousel/Title","component":"Label","field":"text"})",
+           // The track list is the screen's other tab.
+           R"({"cmd":"click","path":"Canvas/QuickRace/Main/TracksTab"})",
+           R"({"cmd":"tap","x":900,"y":394})",
            R"({"cmd":"static.get","name":"LoadLevel.LevelName"})",
+           R"({"cmd":"click","path":"Canvas/QuickRace/Main/SeasonsTab"})",
            R"({"cmd":"click","path":"Canvas/QuickRace/Main/Carousel/Season5"})",
            R"({"cmd":"click","path":"Canvas/QuickRace/Season5/Play"})",
            R"({"cmd":"apps"})",
@@ -81,11 +84,11 @@ TEST(SeasonsWindowDrive, TheCarouselAndTheVersusCardShowFromTheMenu) {
   }
   // After the name entry's four commands.
   const std::size_t n = 4;
-  ASSERT_EQ(answers.size(), 22u + n);
-  EXPECT_EQ(answers[n + 8]["value"], "Season 4");
-  EXPECT_EQ(answers[n + 9]["value"], "Dunes");
-  EXPECT_EQ(answers[n + 12]["probes"], nlohmann::json::array({"com.quillstone.copperwave7dunes"}));
-  EXPECT_EQ(answers[n + 20]["value"], "Multiplayer");
+  ASSERT_EQ(answers.size(), 24u + n);
+  EXPECT_EQ(answers[n + 7]["value"], "Season 4");
+  EXPECT_EQ(answers[n + 10]["value"], "Dunes");
+  EXPECT_EQ(answers[n + 14]["probes"], nlohmann::json::array({"com.quillstone.copperwave7dunes"}));
+  EXPECT_EQ(answers[n + 22]["value"], "Multiplayer");
   EXPECT_GE(server.accepted(), 1);
   cw::test_support::KeepShot(data.path() / "carousel.png");
   cw::test_support::KeepShot(data.path() / "versus.png");

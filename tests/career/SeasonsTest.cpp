@@ -150,7 +150,13 @@ TEST_F(SeasonsTest, TheRivalCarIsDrawnFromEightWhateverTheTrackHolds) {
 TEST_F(SeasonsTest, TheFirstTrackIsChosenAsTheListIsShownAndAToggleArmsTheRace) {
   OpenQuickRace();
   std::string t = kTracks;
-  // The first track's toggle filled the session as soon as the screen showed.
+  // The screen opens on the carousel; the track list is the other tab, one race control at a
+  // time.
+  EXPECT_TRUE(At(std::string(kCarousel) + "/Race")->activeInHierarchy());
+  EXPECT_FALSE(At(t)->activeInHierarchy());
+  Click("Canvas/QuickRace/Main/TracksTab");
+  EXPECT_FALSE(At(kCarousel)->activeInHierarchy());
+  // The first track's toggle filled the session as soon as the list showed.
   EXPECT_TRUE(At(t + "/MeadowRing")->GetComponent<Toggle>()->value());
   EXPECT_EQ(HandOver::LevelName, "Track1");
   EXPECT_EQ(GameManager::GameType, GameManager::kMultiplayer);
@@ -159,6 +165,11 @@ TEST_F(SeasonsTest, TheFirstTrackIsChosenAsTheListIsShownAndAToggleArmsTheRace) 
   EXPECT_EQ(Text(t + "/PrizeValue"), "250");
   EXPECT_EQ(Text(t + "/XPValue"), "40");
   EXPECT_TRUE(At(t + "/RaceButton")->activeSelf());
+  // Back on the carousel only its own race control is on the screen.
+  Click("Canvas/QuickRace/Main/SeasonsTab");
+  EXPECT_FALSE(At(t + "/RaceButton")->activeInHierarchy());
+  EXPECT_TRUE(At(std::string(kCarousel) + "/Race")->activeInHierarchy());
+  Click("Canvas/QuickRace/Main/TracksTab");
 
   Click(t + "/DuneSweep");
   EXPECT_TRUE(At(t + "/DuneSweep")->GetComponent<Toggle>()->value());

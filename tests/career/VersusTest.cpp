@@ -229,6 +229,33 @@ TEST_F(VersusTest, TheOpponentsPictureIsTheOneTheSharedIndexNames) {
   EXPECT_EQ(Log::Count("has no picture 2 in Textures", since), 1u);
 }
 
+// Without a connection the prompt offers the one-click race: a versus race on one of the
+// panel's tracks, no search.
+TEST_F(VersusTest, TheNoConnectionPromptOffersARaceOffline) {
+  SetupMultiplayer* panel = OpenVersus(std::string("http://copperwave-versus.invalid/"));
+  ThroughTheProbe(panel);
+  ASSERT_TRUE(Shows("Prompt"));
+  ASSERT_TRUE(At(std::string(kPanel) + "/Prompt/Offline")->GetComponent<Button>()->Click());
+  EXPECT_EQ(GameManager::GameType, GameManager::kMultiplayer);
+  EXPECT_EQ(GameManager::MissionPrize, panel->MissionReward);
+  const std::string track = HandOver::LevelName;
+  EXPECT_NE(std::find(panel->Tracks.begin(), panel->Tracks.end(), track), panel->Tracks.end());
+  engine.Frame();
+  EXPECT_EQ(engine.sceneName(), "Loading");
+  for (int i = 0; i < 120 && engine.sceneName() != track; ++i) engine.Frame();
+  EXPECT_EQ(engine.sceneName(), track);
+}
+
+// The panel's back brings the menu's entries and its track bar back and hides the whole panel
+// at once.
+TEST_F(VersusTest, TheBackLeavesThePanelForTheMenuAtOnce) {
+  OpenVersus(std::string("http://copperwave-versus.invalid/"));
+  ASSERT_TRUE(At(std::string(kPanel) + "/Back")->GetComponent<Button>()->Click());
+  EXPECT_FALSE(At(kPanel)->activeSelf());
+  EXPECT_TRUE(At("Canvas/Entries")->activeInHierarchy());
+  EXPECT_TRUE(At("Canvas/Tracks")->activeInHierarchy());
+}
+
 TEST_F(VersusTest, AOneClickVersusRaceLeavesExperienceRivalAndCar) {
   GameManager::XP = 31;
   GameManager::EnemyName = "Razor";

@@ -103,6 +103,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"silent", LoopbackServer::Mode::Silent, false, false},
                       ProbeCase{"unresolvable", LoopbackServer::Mode::Answer, true, false}));
 
+// However long a transfer takes, a repeatable run (which awaits its loads) resumes the waiting
+// routine on the frame after the request, so what follows falls on the same frame of the game
+// clock in every run; a player's window goes on drawing frames while the network answers.
+TEST_F(WebRequestTest, ARepeatableRunResumesOnTheFrameAfterTheRequestHoweverLongItTakes) {
+  LoopbackServer server(LoopbackServer::Mode::Silent);
+  for (bool awaitLoads : {true, false}) {
+    SCOPED_TRACE(awaitLoads ? "repeatable" : "window");
+    Engine::Options options;
+    options.awaitLoads = awaitLoads;
+    Engine run(options);
+    Fetcher::address = server.url();
+    Fetcher::timeout = 0.4;
+    GameObject* object = run.CreateObject("Fetch");
+    object->AddComponent(TypeRegistry::Create(*TypeRegistry::Find("Fetcher")));
+    auto* fetch = object->GetComponent<Fetcher>();
+    int frames = 0;
+    const auto start = Clock::now();
+    while (!fetch->finished && Clock::now() - start < std::chrono::seconds(5)) {
+      run.Frame();
+      ++frames;
+    }
+    ASSERT_TRUE(fetch->finished);
+    if (awaitLoads)
+      EXPECT_LE(frames, 2);
+    else
+      EXPECT_GT(frames, 10);
+  }
+}
+
 TEST_F(WebRequestTest, ASilentRequestIsStillRunningBeforeItsTimeOut) {
   LoopbackServer server(LoopbackServer::Mode::Silent);
   auto request = WebRequest::Get(server.url(), 2.0);

@@ -198,6 +198,7 @@ struct LeaveCase {
   const char* button;  // below Canvas
   bool fromFinish;
   const char* target;
+  const char* gameType = GameManager::kMission;
 };
 
 class LeaveTheTrack : public PauseTestBase, public ::testing::WithParamInterface<LeaveCase> {
@@ -211,7 +212,7 @@ class LeaveTheTrack : public PauseTestBase, public ::testing::WithParamInterface
 
 TEST_P(LeaveTheTrack, RestoresClockAndSoundAndGoesThroughLoading) {
   const LeaveCase& c = GetParam();
-  GameManager::GameType = GameManager::kMission;
+  GameManager::GameType = c.gameType;
   GameManager::EnemyName = "Razor";
   GameManager::MissionPrize = 700;
   Prefs::SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);  // a later race
@@ -241,19 +242,25 @@ TEST_P(LeaveTheTrack, RestoresClockAndSoundAndGoesThroughLoading) {
   EXPECT_EQ(engine.sceneName(), "Loading");
   for (int i = 0; i < 120 && engine.sceneName() != c.target; ++i) engine.Frame();
   EXPECT_EQ(engine.sceneName(), c.target);
-  // The race chosen in the menu is still the one a restart runs.
-  EXPECT_EQ(GameManager::GameType, GameManager::kMission);
+  // The race chosen in the menu is still the one a restart runs (the career screen chooses its
+  // current mission itself).
+  if (std::string(c.target) == "Career") return;
+  EXPECT_EQ(GameManager::GameType, c.gameType);
   EXPECT_EQ(GameManager::EnemyName, "Razor");
   EXPECT_EQ(GameManager::MissionPrize, 700);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, LeaveTheTrack,
-                         ::testing::Values(LeaveCase{"Track1", "Pause/Restart", false, "Track1"},
-                                           LeaveCase{"Track1", "Pause/Exit", false, "NewMenu"},
-                                           LeaveCase{"NewLevel", "Finish/Restart", true,
-                                                     "NewLevel"},
-                                           LeaveCase{"Dunes", "Finish/Menu", true, "NewMenu"},
-                                           LeaveCase{"Level", "Pause/Restart", false, "Level"}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LeaveTheTrack,
+    ::testing::Values(LeaveCase{"Track1", "Pause/Restart", false, "Track1"},
+                      // A career race goes back to the career screen,
+                      // every other race to the main menu.
+                      LeaveCase{"Track1", "Pause/Exit", false, "Career"},
+                      LeaveCase{"NewLevel", "Finish/Restart", true, "NewLevel"},
+                      LeaveCase{"Dunes", "Finish/Menu", true, "Career"},
+                      LeaveCase{"Dunes", "Finish/Menu", true, "NewMenu", GameManager::kMultiplayer},
+                      LeaveCase{"Track1", "Pause/Exit", false, "NewMenu", GameManager::kTimeTrial},
+                      LeaveCase{"Level", "Pause/Restart", false, "Level"}));
 
 }  // namespace
 }  // namespace cw
