@@ -254,7 +254,7 @@ def briefing(s, title, rivals):
         {"type": "MissionGUI", "textToDisplay": BRIEFINGS[s], "LabelR": [904, 404, 352, 120],
          "mySkin": {"asset": "skin/Briefing"}, "typeAudio": {"asset": "audio/click"},
          "BossName": rivals[2][0]},
-        {"type": "AudioSource"},
+        {"type": "AudioSource", "group": "interface"},
         {"type": "GoBack", "MainMenu": ref("Canvas/Map/ShowAll"), "MoveBackAnim": "MissionRight",
          "isLast": False, "MissionParent": ref(path)},
     ], [obj("Back", [image("texture/panel?color=0.2,0.2,0.26,1&radius=12", back),
@@ -334,7 +334,7 @@ def scene():
         ladder_map(), tabs(), mission_list(), drag_list(), reward_panel()])
     manager = obj("Career", [{"type": "MissionManager", "MissionInUse": [
         ref("Canvas/Map"), ref("Canvas/Missions")]}])
-    sounds = obj("GUIManager", [{"type": "AudioSource"},
+    sounds = obj("GUIManager", [{"type": "AudioSource", "group": "interface"},
                                 {"type": "PlayFX", "click": {"asset": "audio/click"}}])
     camera = obj("Main Camera", [{"type": "Camera", "clearColor": [0.05, 0.06, 0.09, 1]},
                                  {"type": "AudioListener"}])

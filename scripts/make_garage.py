@@ -447,7 +447,7 @@ def upgrade_menu(i, car):
                                     "BuySound": {"asset": "audio/purchase"},
                                     "DenySound": {"asset": "audio/beep"},
                                     "Prompt": {"ref": up + "/Short"}},
-                                   {"type": "AudioSource"}],
+                                   {"type": "AudioSource", "group": "interface"}],
                 children=[obj("Price", components=[label("750", [680, y, 180, 56], 26, DARK)])])]))
     return obj("Upgrades", active=False, components=[panel([240, 150, 640, 400])], children=[
         obj("Heading", components=[label("Upgrades: " + car["name"], [260, 168, 600, 56], 34)]),

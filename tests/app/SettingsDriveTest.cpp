@@ -273,4 +273,24 @@ TEST(SettingsDrive, EffectsOffMutesTheInterfaceSoundsAndLeavesTheRaceAudible) {
   }
 }
 
+// The garages' and the career screen's clicks and purchase sounds are interface sounds too.
+TEST(SettingsDrive, EffectsOffSilencesTheGaragesAndTheCareerScreensInterfaceSounds) {
+  TempFolder data{"cw-settings-effects-screens"};
+  Script s;
+  // Stored off before the launch: the logo scene applies it, as at every start.
+  s.Do(R"({"cmd":"pref.set","key":"EffectsMuted","kind":"int","value":1})")
+      .Do(R"({"cmd":"load","scene":"Logo"})")
+      .Do(R"({"cmd":"load","scene":"Garage"})")
+      .Ask("garage", R"({"cmd":"audio","path":"Canvas/Specs/Specs0/Upgrades/isSpeed/Buy"})")
+      .Do(R"({"cmd":"load","scene":"Menu"})")
+      .Ask("classic", R"({"cmd":"audio","path":"Main Camera"})")
+      .Do(R"({"cmd":"load","scene":"Career"})")
+      .Ask("career", R"({"cmd":"audio","path":"GUIManager"})");
+  auto heard = s.Run(data, "--headless");
+  for (const char* screen : {"garage", "classic", "career"}) {
+    ASSERT_FALSE(heard[screen]["sources"].empty()) << screen;
+    EXPECT_EQ(heard[screen]["sources"][0]["audible"], 0) << screen << ": " << heard[screen];
+  }
+}
+
 }  // namespace
