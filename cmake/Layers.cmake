@@ -21,40 +21,98 @@ set(CW_BACKEND_HEADERS SDL SDL2/ GLES GLES2/ GLES3/ EGL/ GL/ KHR/ AL/ al.h alc.h
   bullet/ btBullet Bullet LinearMath/ sqlite3 curl/ recastnavigation/ Recast Detour DebugUtils)
 set(CW_BACKEND_SOURCES "src/platform/*.cpp" "tests/platform/*" "tests/support/*" "fuzz/*")
 
-set_property(GLOBAL PROPERTY CW_LAYERS "")
+# Who may include a layer's private headers: the engine itself, its tests, and the benchmarks and
+# fuzz harnesses of its internals. A private header may include the backends, as only the
+# engine's own files ever include it.
+set(CW_PRIVATE_HEADER_USERS "src/platform/*" "tests/platform/*" "bench/*" "fuzz/*")
 
-# cw_layer(NAME FOLDER "WHAT IT IS" [DEPS...]): a static library of src/FOLDER, included as
-# "FOLDER/X.h". DEPS may name other layers and outside libraries; only layers count as edges.
+set_property(GLOBAL PROPERTY CW_LAYERS "")
+set_property(GLOBAL PROPERTY CW_PRIVATE_HEADERS "")
+
+# cw_layer(NAME FOLDER "WHAT IT IS" [DEPS...] [PRIVATE_HEADERS H...]): a static library of
+# src/FOLDER, included as "FOLDER/X.h". DEPS may name other layers and outside libraries; only
+# layers count as edges. PRIVATE_HEADERS (paths below FOLDER) stay out of the include root that
+# the layers above see: only the layer itself and those given its private root
+# (cw_use_private_headers) can include them.
 function(cw_layer name folder what)
-  set(root ${CW_INCLUDE_ROOTS}/${name})
-  get_filename_component(parent ${root}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  if(NOT EXISTS ${root}/${folder})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "PRIVATE_HEADERS")
+  set(deps ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS src/${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${root})
-  target_compile_options(${name} PRIVATE ${CW_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARGN})
-  # The headers, named through the include root so that each compiles alone against exactly
-  # what this layer may see.
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS LIST_DIRECTORIES false
     RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder} src/${folder}/*.h)
-  list(TRANSFORM headers PREPEND ${root}/${folder}/)
-  target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${root} FILES ${headers})
+  foreach(private IN LISTS arg_PRIVATE_HEADERS)
+    if(NOT private IN_LIST headers)
+      message(FATAL_ERROR "cw_layer(${name}): private header ${folder}/${private} does not exist")
+    endif()
+  endforeach()
+  set(public ${headers})
+  if(arg_PRIVATE_HEADERS)
+    list(REMOVE_ITEM public ${arg_PRIVATE_HEADERS})
+  endif()
+  set(root ${CW_INCLUDE_ROOTS}/${name})
+  cw_include_root(${root}/${folder} ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder} "${public}"
+    "${arg_PRIVATE_HEADERS}")
+  if(arg_PRIVATE_HEADERS)
+    set(private_root ${CW_INCLUDE_ROOTS}/${name}_private)
+    cw_include_root(${private_root}/${folder} ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder} "" "")
+    target_include_directories(${name} PRIVATE ${private_root})
+    set_property(GLOBAL PROPERTY CW_PRIVATE_ROOT_${name} ${private_root})
+    foreach(private IN LISTS arg_PRIVATE_HEADERS)
+      set_property(GLOBAL APPEND PROPERTY CW_PRIVATE_HEADERS ${folder}/${private})
+    endforeach()
+  endif()
+  target_include_directories(${name} PUBLIC ${root})
+  target_compile_options(${name} PRIVATE ${CW_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${deps})
+  # The public headers, named through the include root so that each compiles alone against
+  # exactly what this layer shows the layers above (a public header that includes a private
+  # one fails here).
+  list(TRANSFORM public PREPEND ${root}/${folder}/)
+  target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${root} FILES ${public})
   set_property(TARGET ${name} PROPERTY VERIFY_INTERFACE_HEADER_SETS ON)
   set_property(GLOBAL APPEND PROPERTY CW_LAYERS ${name})
   set_property(GLOBAL PROPERTY CW_LAYER_FOLDER_${name} ${folder})
   set_property(GLOBAL PROPERTY CW_LAYER_WHAT_${name} "${what}")
   set(edges "")
-  foreach(dep IN LISTS ARGN)
+  foreach(dep IN LISTS deps)
     if(dep MATCHES "^cw_")
       list(APPEND edges ${dep})
     endif()
   endforeach()
   set_property(GLOBAL PROPERTY CW_LAYER_EDGES_${name} "${edges}")
+endfunction()
+
+# cw_include_root(AT SOURCE_FOLDER PUBLIC PRIVATE): AT shows SOURCE_FOLDER: as one link when
+# nothing in it is private, else as a tree of links to the public headers alone.
+function(cw_include_root at source public private)
+  get_filename_component(parent ${at} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT private)
+    if(NOT IS_SYMLINK ${at})
+      file(REMOVE_RECURSE ${at})
+      file(CREATE_LINK ${source} ${at} SYMBOLIC)
+    endif()
+    return()
+  endif()
+  if(IS_SYMLINK ${at})
+    file(REMOVE ${at})
+  endif()
+  # Made afresh each time, so a header made private or removed leaves no link behind.
+  file(REMOVE_RECURSE ${at})
+  foreach(header IN LISTS public)
+    get_filename_component(dir ${at}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${source}/${header} ${at}/${header} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# cw_use_private_headers(TARGET LAYER): the engine's own tests, and the benchmarks and fuzz
+# harnesses of its internals, see the layer's private headers too.
+function(cw_use_private_headers target layer)
+  get_property(private_root GLOBAL PROPERTY CW_PRIVATE_ROOT_${layer})
+  target_include_directories(${target} PRIVATE ${private_root})
 endfunction()
 
 # cw_layer_closure(OUT LAYER...): the layers given and every layer they stand on.
@@ -114,6 +172,11 @@ function(cw_write_layer_table)
   list(JOIN CW_BACKEND_SOURCES " " backend_sources)
   string(APPEND text "backend-headers\t${backends}\n")
   string(APPEND text "backend-sources\t${backend_sources}\n")
+  get_property(private GLOBAL PROPERTY CW_PRIVATE_HEADERS)
+  list(JOIN private " " private)
+  list(JOIN CW_PRIVATE_HEADER_USERS " " private_users)
+  string(APPEND text "private-headers\t${private}\n")
+  string(APPEND text "private-users\t${private_users}\n")
   file(WRITE ${CW_LAYER_TABLE}.new "${text}")
   file(COPY_FILE ${CW_LAYER_TABLE}.new ${CW_LAYER_TABLE} ONLY_IF_DIFFERENT)
 endfunction()

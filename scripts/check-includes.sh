@@ -82,6 +82,12 @@ out=$(printf '%s\n' "$files" | while IFS= read -r f; do [ -f "$f" ] && printf '%
         n = split(row, c, "\t")
         if (c[1] == "backend-headers") { nb = split(c[2], backend, " "); continue }
         if (c[1] == "backend-sources") { ns = split(c[2], bsrc, " "); continue }
+        if (c[1] == "private-headers") {
+          np = split(c[2], plist, " ")
+          for (i = 1; i <= np; i++) private[plist[i]] = 1
+          continue
+        }
+        if (c[1] == "private-users") { nu = split(c[2], pusers, " "); continue }
         rooms[c[1]] = c[3]
         split(c[3], parts, " ")
         for (i in parts) { split(parts[i], top, "/"); project[top[1]] = 1 }
@@ -99,6 +105,10 @@ out=$(printf '%s\n' "$files" | while IFS= read -r f; do [ -f "$f" ] && printf '%
     }
     function backend_allowed(file,   i) {
       for (i = 1; i <= ns; i++) if (glob_match(file, bsrc[i])) return 1
+      return (substr(file, 5) in private) && index(file, "src/") == 1
+    }
+    function private_allowed(file,   i) {
+      for (i = 1; i <= nu; i++) if (glob_match(file, pusers[i])) return 1
       return 0
     }
     {
@@ -125,6 +135,10 @@ out=$(printf '%s\n' "$files" | while IFS= read -r f; do [ -f "$f" ] && printf '%
         next
       }
       if (path !~ /\//) next
+      if ((path in private) && !private_allowed(file)) {
+        printf "%s:%s: a header private to the engine: %s\n", file, line, text
+        bad = 1; next
+      }
       split(path, top, "/")
       if (!quoted && !(top[1] in project)) next
       r = room_of(file)

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/StopRequest.h"
+#include "platform/base/StopRequest.h"
 
 namespace cw {
 

@@ -1,6 +1,6 @@
 #include "flow/LevelLoad.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,6 +1,6 @@
 #include "flow/LoadLevel.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cw {
 

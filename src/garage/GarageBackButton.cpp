@@ -4,8 +4,8 @@
 
 #include "garage/CamAnim.h"
 #include "garage/Showcase.h"
-#include "platform/GameObject.h"
 #include "platform/components/Animation.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

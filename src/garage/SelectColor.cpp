@@ -1,7 +1,7 @@
 #include "garage/SelectColor.h"
 
 #include "garage/Showcase.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Toggle.h"
 #include "state/MessageNames.h"
 

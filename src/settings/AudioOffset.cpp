@@ -1,12 +1,12 @@
 #include "settings/AudioOffset.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 #include <chrono>
 #include <random>
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

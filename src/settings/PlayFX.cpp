@@ -1,8 +1,8 @@
 #include "settings/PlayFX.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,7 +1,7 @@
 #include "state/StateRegistry.h"
 
-#include "platform/EngineComponents.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/AddScore.h"
 #include "state/CreditManager.h"
 #include "state/GameSounds.h"

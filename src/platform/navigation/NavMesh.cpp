@@ -11,12 +11,12 @@
 #include <map>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/Collider.h"
 #include "platform/components/NavMeshAgent.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshBake.h"
 
 namespace cw {
