@@ -35,12 +35,6 @@ GameObject* GameObject::root() {
   return o;
 }
 
-bool GameObject::isPersistent() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (o->persistent_) return true;
-  return false;
-}
-
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   GameObject* raw = child.get();
   raw->parent_ = this;

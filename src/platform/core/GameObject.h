@@ -120,7 +120,6 @@ class GameObject {
 
   Engine* engine() const { return engine_; }
   bool isDestroyed() const { return destroyPending_; }
-  bool isPersistent() const;
 
   // Process-wide finds on the running engine's scene (active objects only).
   // Grows whenever any object anywhere changes its tag, its activity, its place in a hierarchy,

@@ -32,7 +32,6 @@ class WebRequest {
   const std::string& url() const { return url_; }
   // Ends the transfer early; isDone() follows on a later frame, with what had arrived.
   void Cancel() { cancelled_.store(true); }
-  bool cancelled() const { return cancelled_.load(); }
 
  private:
   WebRequest(std::string url, double timeoutSeconds);

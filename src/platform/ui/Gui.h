@@ -116,7 +116,6 @@ class Gui {
   // The last finished pass, back to front.
   const std::vector<GuiDraw>& lastPass() const { return last_; }
   void ClearLastPass() { last_.clear(); }
-  const GuiSkin& defaultSkin() const { return defaultSkin_; }
 
  private:
   void Record(GuiDraw draw);
