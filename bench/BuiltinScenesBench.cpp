@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/GameRegistry.h"
-#include "platform/Engine.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 

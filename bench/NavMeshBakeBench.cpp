@@ -4,13 +4,13 @@
 #include <string>
 
 #include "app/GameRegistry.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 

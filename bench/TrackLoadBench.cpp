@@ -8,10 +8,10 @@
 
 #include "packages/track/TrackBuilder.h"
 #include "packages/track/TrackPackage.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "app/GameRegistry.h"
 #include "packages/vehicle/AIDriver.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/window/Window.h"
 #include "state/GameManager.h"
 

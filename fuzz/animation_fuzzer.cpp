@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/AnimationClip.h"
 
 namespace {

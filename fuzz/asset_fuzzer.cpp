@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/AssetName.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"

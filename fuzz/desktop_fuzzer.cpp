@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "FuzzScratch.h"
-#include "platform/InstalledApps.h"
+#include "platform/services/InstalledApps.h"
 
 namespace {
 

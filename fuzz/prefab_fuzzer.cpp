@@ -15,10 +15,10 @@
 
 #include "FuzzScratch.h"
 #include "app/GameRegistry.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Log.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace {
 

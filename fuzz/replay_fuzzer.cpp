@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GameVersion.h"
-#include "platform/ReplayFile.h"
+#include "platform/base/GameVersion.h"
+#include "platform/input/ReplayFile.h"
 
 namespace {
 

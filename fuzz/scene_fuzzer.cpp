@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/GameRegistry.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Log.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);

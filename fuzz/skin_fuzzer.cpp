@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Gui.h"
-#include "platform/GuiSkins.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/GuiSkins.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cw::Log::SetEchoToStderr(false);

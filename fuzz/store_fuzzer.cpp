@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "FuzzScratch.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 

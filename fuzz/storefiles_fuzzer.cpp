@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "FuzzScratch.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
-#include "platform/StoreConnection.h"
-#include "platform/WalFile.h"
+#include "platform/base/Log.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreConnection.h"
+#include "platform/store/WalFile.h"
 
 namespace {
 

@@ -1,69 +1,160 @@
 #!/usr/bin/env bash
-# Fails when an include runs against the layers: a third-party backend header (SDL, GL, OpenAL,
-# Bullet, SQLite, curl, Recast/Detour) outside the engine's own .cpp files, or a header of a
-# higher layer inside a lower one (game code in the engine or the packages, the program in the
-# game, one package in another it does not stand on). The build's include roots already refuse
-# most of these; this also catches what a relative include would sneak past them.
+# Fails when an include runs against the layers: a third-party backend header outside the
+# engine's own .cpp files, a header of a folder that the including file's layer does not stand
+# on, or any ".." in an include path. The layers and what each may include come from the one
+# graph in cmake/Layers.cmake, which the build writes out as build/<preset>/layers.txt; the
+# build runs this check, and the include roots of the targets refuse most of these anyway.
 #
-# Usage: scripts/check-includes.sh [ROOT]   (ROOT: the project folder; default: this checkout)
+# Usage: scripts/check-includes.sh --table LAYERS.TXT [ROOT]
+#        scripts/check-includes.sh --table LAYERS.TXT --docs            (print the docs' table)
+#        scripts/check-includes.sh --table LAYERS.TXT --write-docs FILE (rewrite it in FILE)
+#        scripts/check-includes.sh --table LAYERS.TXT --check-docs FILE (fail if FILE differs)
+# ROOT: the project folder; default: this checkout.
 set -euo pipefail
-root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-cd "$root"
 
-backend='^#include *[<"](SDL|GLES|EGL|GL/|KHR/|AL/|al\.h|alc\.h|btBullet|Bullet|LinearMath|sqlite3|curl/|Recast|Detour|DebugUtils)'
-
-# The path prefixes each folder may include with a quoted path.
-allowed_for() {
-  local sub
+table="" mode=check docs=""
+while [ $# -gt 0 ]; do
   case "$1" in
-    src/platform/*) echo "platform/" ;;
-    src/packages/vehicle/*) echo "platform/ packages/vehicle/" ;;
-    src/packages/racepos/*) echo "platform/ packages/racepos/" ;;
-    src/packages/track/*) echo "platform/ packages/racepos/ packages/track/" ;;
-    src/packages/ads/*) echo "platform/ packages/ads/" ;;
-    src/packages/touch/*) echo "platform/ packages/touch/" ;;
-    src/packages/*) sub="${1#src/packages/}" && echo "platform/ packages/${sub%%/*}/" ;;
-    src/state/*) echo "platform/ packages/ state/" ;;
-    src/app/*) echo "platform/ packages/ state/ flow/ career/ race/ garage/ settings/ ads/ effects/ app/" ;;
-    src/*/*) sub="${1#src/}" && echo "platform/ packages/ state/ ${sub%%/*}/" ;;
-    tests/platform/* | tests/packages/*) echo "platform/ packages/ support/" ;;
-    *) echo "" ;;
+    --table) table="$2" && shift 2 ;;
+    --docs) mode=docs && shift ;;
+    --write-docs) mode=write-docs && docs="$2" && shift 2 ;;
+    --check-docs) mode=check-docs && docs="$2" && shift 2 ;;
+    *) break ;;
   esac
+done
+if [ -z "$table" ] || [ ! -r "$table" ]; then
+  echo "check-includes: no layer table (give --table build/<preset>/layers.txt)" >&2
+  exit 2
+fi
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+
+begin='<!-- layers: written by the layer-docs target from cmake/Layers.cmake -->'
+end='<!-- layers: end -->'
+
+docs_table() {
+  echo "$begin"
+  echo "| layer | folder | stands on | may include | what it is |"
+  echo "|---|---|---|---|---|"
+  awk -F'\t' '$1 ~ /^src\// {
+      on = ($4 == "" ? "nothing" : "`" $4 "`"); gsub(/ /, "`, `", on)
+      inc = $3; gsub(/ /, "/`, `", inc)
+      printf "| `%s` | `%s/` | %s | `%s/` | %s |\n", $2, $1, on, inc, $5 }' "$table"
+  echo "$end"
 }
 
-fail=0
-while IFS= read -r file; do
-  [ -f "$file" ] || continue
-  while IFS=: read -r line text; do
-    # The engine's own tests and the fuzz harnesses may use the libraries to act out the world
-    # around the engine (another program's connection to the saved game, a failing disk); the
-    # game's code and the game's tests never may.
-    if [[ "$text" =~ $backend ]] && ! [[ "$file" == src/platform/*.cpp || "$file" == fuzz/* ||
-      "$file" == tests/platform/* || "$file" == tests/support/* ]]; then
-      echo "$file:$line: third-party header outside the engine's backends: $text"
-      fail=1
+case "$mode" in
+  docs) docs_table && exit 0 ;;
+  write-docs | check-docs)
+    new=$(awk -v b="$begin" -v e="$end" -v t="$(docs_table)" '
+      $0 == b { print t; skip = 1; found = 1; next }
+      $0 == e { skip = 0; next }
+      !skip { print }
+      END { if (!found) exit 3 }' "$docs") || {
+      echo "$docs: no layer table between the markers '$begin' and '$end'" >&2
+      exit 1
+    }
+    if [ "$mode" = write-docs ]; then
+      printf '%s\n' "$new" >"$docs"
+      echo "wrote the layer table into $docs"
+    elif [ "$new" != "$(cat "$docs")" ]; then
+      echo "$docs: its layer table differs from the layer graph; run the layer-docs target" >&2
+      exit 1
     fi
-    allowed=$(allowed_for "$file")
-    [ -n "$allowed" ] || continue
-    [[ "$text" =~ ^#include\ *\"([^\"]+)\" ]] || continue
-    target="${BASH_REMATCH[1]}"
-    [[ "$target" == */* ]] || continue
-    ok=0
-    for prefix in $allowed; do
-      [[ "$target" == "$prefix"* ]] && ok=1
-    done
-    if [ "$ok" -eq 0 ]; then
-      echo "$file:$line: include against the layers: $text"
-      fail=1
-    fi
-  done < <(grep -n '^#include' "$file" || true)
-done < <(if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
-  git ls-files -co --exclude-standard 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp'
+    exit 0
+    ;;
+esac
+
+cd "$root"
+files=$(if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -co --exclude-standard 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' \
+    'bench/*.h' 'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp'
 else
-  find src tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null
+  find src tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null || true
 fi)
 
-if [ "$fail" -ne 0 ]; then
+# Every include line of every file (however it is spaced), then one pass that judges them all.
+out=$(printf '%s\n' "$files" | while IFS= read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done |
+  tr '\n' '\0' | xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include' -- /dev/null |
+  awk -F'\t' -v table="$table" '
+    BEGIN {
+      while ((getline row < table) > 0) {
+        if (row ~ /^#/) continue
+        n = split(row, c, "\t")
+        if (c[1] == "backend-headers") { nb = split(c[2], backend, " "); continue }
+        if (c[1] == "backend-sources") { ns = split(c[2], bsrc, " "); continue }
+        if (c[1] == "private-headers") {
+          np = split(c[2], plist, " ")
+          for (i = 1; i <= np; i++) private[plist[i]] = 1
+          continue
+        }
+        if (c[1] == "private-users") { nu = split(c[2], pusers, " "); continue }
+        rooms[c[1]] = c[3]
+        split(c[3], parts, " ")
+        for (i in parts) { split(parts[i], top, "/"); project[top[1]] = 1 }
+      }
+      project["support"] = 1
+    }
+    function room_of(file,   r, best) {
+      best = ""
+      for (r in rooms) if (index(file, r "/") == 1 && length(r) > length(best)) best = r
+      return best
+    }
+    function glob_match(file, pattern,   re) {
+      re = pattern; gsub(/\./, "\\.", re); gsub(/\*/, ".*", re)
+      return file ~ ("^" re "$")
+    }
+    function backend_allowed(file,   i) {
+      for (i = 1; i <= ns; i++) if (glob_match(file, bsrc[i])) return 1
+      return (substr(file, 5) in private) && index(file, "src/") == 1
+    }
+    function private_allowed(file,   i) {
+      for (i = 1; i <= nu; i++) if (glob_match(file, pusers[i])) return 1
+      return 0
+    }
+    {
+      # grep -Hn: file:line:text
+      file = $0; sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 2)
+      line = rest; sub(/:.*/, "", line)
+      text = substr(rest, length(line) + 2)
+      if (!match(text, /include[[:space:]]*[<"][^>"]*[>"]/)) {
+        printf "%s:%s: an include this check cannot read: %s\n", file, line, text; bad = 1; next
+      }
+      inc = substr(text, RSTART, RLENGTH); sub(/^include[[:space:]]*/, "", inc)
+      quoted = substr(inc, 1, 1) == "\""
+      path = substr(inc, 2, length(inc) - 2)
+      if (path ~ /(^|\/)\.\.(\/|$)/ || path ~ /^\//) {
+        printf "%s:%s: an include path must not climb out with .. or start at /: %s\n", file, line, text
+        bad = 1; next
+      }
+      for (i = 1; i <= nb; i++) if (index(path, backend[i]) == 1) {
+        if (!backend_allowed(file)) {
+          printf "%s:%s: third-party header outside the engine'"'"'s backends: %s\n", file, line, text
+          bad = 1
+        }
+        next
+      }
+      if (path !~ /\//) next
+      if ((path in private) && !private_allowed(file)) {
+        printf "%s:%s: a header private to the engine: %s\n", file, line, text
+        bad = 1; next
+      }
+      split(path, top, "/")
+      if (!quoted && !(top[1] in project)) next
+      r = room_of(file)
+      if (r == "") next
+      n = split(rooms[r], allowed, " ")
+      ok = 0
+      for (i = 1; i <= n; i++) if (index(path, allowed[i] "/") == 1) ok = 1
+      if (!ok) {
+        printf "%s:%s: include against the layers (%s may include %s): %s\n", file, line, r, rooms[r], text
+        bad = 1
+      }
+    }
+    END { exit bad }') && status=0 || status=$?
+
+if [ "$status" -ne 0 ]; then
+  printf '%s\n' "$out"
   echo "includes against the layers: see above"
   exit 1
 fi

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "packages/ads/AdService.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -6,8 +6,8 @@
 
 #include "packages/ads/AdTypes.h"
 #include "packages/ads/InterstitialAd.h"
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

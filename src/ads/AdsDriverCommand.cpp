@@ -9,7 +9,7 @@
 #include "ads/HouseCreatives.h"
 #include "packages/ads/AdService.h"
 #include "packages/ads/HouseAdBackend.h"
-#include "platform/Driver.h"
+#include "platform/driver/Driver.h"
 
 namespace cw {
 

@@ -6,7 +6,7 @@
 #include "ads/ClosePopUp.h"
 #include "ads/RewardAdOffer.h"
 #include "packages/ads/AdsPackage.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/StateRegistry.h"
 
 namespace cw {

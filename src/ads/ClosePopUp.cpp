@@ -1,7 +1,7 @@
 #include "ads/ClosePopUp.h"
 
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

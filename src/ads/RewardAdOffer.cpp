@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "packages/ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

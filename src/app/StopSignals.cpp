@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/SettingsStore.h"
-#include "platform/StopRequest.h"
+#include "platform/base/StopRequest.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cw {
 

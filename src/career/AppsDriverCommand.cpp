@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Driver.h"
-#include "platform/InstalledApps.h"
+#include "platform/driver/Driver.h"
+#include "platform/services/InstalledApps.h"
 
 namespace cw {
 

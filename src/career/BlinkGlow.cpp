@@ -1,10 +1,10 @@
 #include "career/BlinkGlow.h"
 
 #include "career/AnimSpeed.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
 #include "platform/components/Animation.h"
 #include "platform/components/Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"

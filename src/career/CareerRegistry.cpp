@@ -12,7 +12,7 @@
 #include "career/SeasonsRegistry.h"
 #include "career/myDragMission.h"
 #include "career/myMission.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/StateRegistry.h"
 
 namespace cw {

@@ -1,8 +1,8 @@
 #include "career/EnableMissions.h"
 
 #include "career/MissionAnim.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"

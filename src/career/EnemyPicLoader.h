@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/StaticFields.h"
+#include "platform/base/Asset.h"
+#include "platform/core/StaticFields.h"
 
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #include "career/GetPlayerName.h"
 
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Random.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "state/ProgressKeys.h"
 

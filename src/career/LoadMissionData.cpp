@@ -1,6 +1,6 @@
 #include "career/LoadMissionData.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "state/MessageNames.h"
 

@@ -1,7 +1,7 @@
 #include "career/LoadMultiplayer.h"
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"
 #include "state/MessageNames.h"

@@ -1,8 +1,8 @@
 #include "career/LoadQuickRace.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "state/GameManager.h"

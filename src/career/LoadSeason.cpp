@@ -1,8 +1,8 @@
 #include "career/LoadSeason.h"
 
 #include "career/SeasonsWiring.h"
-#include "platform/InstalledApps.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/services/InstalledApps.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,6 +1,6 @@
 #include "career/MissionManager.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

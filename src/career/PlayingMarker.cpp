@@ -1,7 +1,7 @@
 #include "career/PlayingMarker.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/Animation.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

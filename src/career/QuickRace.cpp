@@ -3,7 +3,7 @@
 #include <string>
 
 #include "career/SeasonsWiring.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "state/GameManager.h"

@@ -1,6 +1,6 @@
 #include "career/RaceButton.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"
 #include "state/MessageNames.h"

@@ -13,7 +13,7 @@
 #include "career/SetupMultiplayer.h"
 #include "career/ShowNextSeason.h"
 #include "career/StartChosenRace.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/StateRegistry.h"
 
 namespace cw {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "career/SeasonsWiring.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
-#include "platform/WebRequest.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/WebRequest.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"

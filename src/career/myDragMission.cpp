@@ -1,6 +1,6 @@
 #include "career/myDragMission.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {

@@ -1,8 +1,8 @@
 #include "career/myMission.h"
 
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
 #include "platform/components/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"

@@ -1,7 +1,7 @@
 #include "effects/AnimSpeed1.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/Animation.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,8 +1,8 @@
 #include "effects/ArrowPanelAnimation.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

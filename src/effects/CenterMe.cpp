@@ -1,6 +1,6 @@
 #include "effects/CenterMe.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {

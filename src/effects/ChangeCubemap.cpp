@@ -1,7 +1,7 @@
 #include "effects/ChangeCubemap.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

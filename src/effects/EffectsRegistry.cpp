@@ -22,7 +22,7 @@
 #include "effects/TrackLamps.h"
 #include "effects/TypeWritter.h"
 #include "packages/touch/TouchPackage.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/StateRegistry.h"
 
 namespace cw {

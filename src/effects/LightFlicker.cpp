@@ -1,8 +1,8 @@
 #include "effects/LightFlicker.h"
 
 #include "effects/DecorRandom.h"
-#include "platform/GameObject.h"
 #include "platform/components/Light.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

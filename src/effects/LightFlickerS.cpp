@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/Light.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #include "effects/Punch.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/Animator.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -1,8 +1,8 @@
 #include "effects/Rotate.h"
 
 #include "effects/DecorRandom.h"
-#include "platform/Engine.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #include "effects/Rotator.h"
 
-#include "platform/Engine.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 
 namespace cw {
 

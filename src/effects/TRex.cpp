@@ -1,9 +1,9 @@
 #include "effects/TRex.h"
 
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 #include "platform/components/Animation.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

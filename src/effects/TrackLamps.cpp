@@ -2,9 +2,9 @@
 
 #include "effects/LightFlicker.h"
 #include "effects/LightFlickerS.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/Light.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 
 namespace cw {

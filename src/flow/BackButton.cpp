@@ -3,11 +3,11 @@
 #include <string>
 
 #include "flow/PanelSwitch.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
 #include "platform/components/Animation.h"
 #include "platform/components/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
 

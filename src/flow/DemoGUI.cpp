@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/Engine.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Gui.h"
 #include "state/HandOver.h"
 
 namespace cw {

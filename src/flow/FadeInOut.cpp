@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Gui.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Gui.h"
 #include "state/MessageNames.h"
 
 namespace cw {

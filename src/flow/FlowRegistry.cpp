@@ -30,7 +30,7 @@
 #include "flow/myButton.h"
 #include "flow/singleplayer.h"
 #include "flow/versusGoBack.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/StateRegistry.h"
 
 namespace cw {

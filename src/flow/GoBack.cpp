@@ -1,9 +1,9 @@
 #include "flow/GoBack.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,7 +1,7 @@
 #include "flow/LaterButton.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/EngineMessages.h"
+#include "platform/core/EngineMessages.h"
 
 namespace cw {
 

@@ -1,9 +1,9 @@
 #include "flow/LoadLevel.h"
 
 #include "flow/LoadingEffect.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 
 namespace cw {

@@ -1,9 +1,8 @@
 #include "flow/LoadSplash.h"
 
 #include <string>
-
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,7 +1,7 @@
 #include "flow/LoadViaLoading.h"
 
 #include "flow/LoadLevel.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "state/MessageNames.h"
 
 namespace cw {

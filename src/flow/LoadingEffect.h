@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -1,9 +1,9 @@
 #include "flow/NewCar.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {

@@ -1,9 +1,9 @@
 #include "flow/OnClickExit.h"
 
-#include "platform/Engine.h"
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #include "flow/OnClickMsg.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,9 +1,9 @@
 #include "flow/OpenAppOnClick.h"
 
-#include "platform/EngineMessages.h"
-#include "platform/InstalledApps.h"
-#include "platform/Log.h"
-#include "platform/SystemOpener.h"
+#include "platform/base/Log.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/services/InstalledApps.h"
+#include "platform/services/SystemOpener.h"
 
 namespace cw {
 

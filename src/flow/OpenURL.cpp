@@ -1,7 +1,7 @@
 #include "flow/OpenURL.h"
 
-#include "platform/EngineMessages.h"
-#include "platform/SystemOpener.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/services/SystemOpener.h"
 
 namespace cw {
 

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Driver.h"
-#include "platform/SystemOpener.h"
+#include "platform/driver/Driver.h"
+#include "platform/services/SystemOpener.h"
 
 namespace cw {
 

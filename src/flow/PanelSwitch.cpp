@@ -1,6 +1,6 @@
 #include "flow/PanelSwitch.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

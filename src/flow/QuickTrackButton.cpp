@@ -1,9 +1,9 @@
 #include "flow/QuickTrackButton.h"
 
 #include "flow/LoadLevel.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "state/GameManager.h"
 #include "state/MessageNames.h"
 

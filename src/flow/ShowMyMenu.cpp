@@ -1,7 +1,7 @@
 #include "flow/ShowMyMenu.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Sprite.h"
 #include "state/MessageNames.h"
 

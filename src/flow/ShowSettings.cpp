@@ -1,9 +1,9 @@
 #include "flow/ShowSettings.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/Engine.h"
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

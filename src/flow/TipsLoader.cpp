@@ -1,8 +1,8 @@
 #include "flow/TipsLoader.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Label.h"
 
 namespace cw {

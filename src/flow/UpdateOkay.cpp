@@ -1,8 +1,8 @@
 #include "flow/UpdateOkay.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/EngineMessages.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cw {
 

@@ -1,8 +1,8 @@
 #include "flow/myButton.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/EngineMessages.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/store/SettingsStore.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {

@@ -1,8 +1,8 @@
 #include "flow/singleplayer.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/EngineMessages.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/EngineMessages.h"
 
 namespace cw {
 

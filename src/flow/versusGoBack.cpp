@@ -1,7 +1,7 @@
 #include "flow/versusGoBack.h"
 
 #include "flow/PanelSwitch.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

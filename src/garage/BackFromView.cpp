@@ -1,7 +1,7 @@
 #include "garage/BackFromView.h"
 
 #include "garage/ShowCarView.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,9 +1,9 @@
 #include "garage/CamAnim.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/Animation.h"
 #include "platform/components/Camera.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "garage/LaunchCar.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
-#include "platform/GuiSkins.h"
-#include "platform/SettingsStore.h"
 #include "platform/components/Camera.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/GuiSkins.h"
 #include "state/CreditManager.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"

@@ -4,9 +4,9 @@
 
 #include "garage/CarLockedNew.h"
 #include "garage/Showcase.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
 

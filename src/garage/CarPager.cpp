@@ -1,7 +1,7 @@
 #include "garage/CarPager.h"
 
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
 

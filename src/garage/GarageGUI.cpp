@@ -1,9 +1,9 @@
 #include "garage/GarageGUI.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
 #include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Gui.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -29,7 +29,7 @@
 #include "garage/UpgradeCar.h"
 #include "garage/showUpgrades.h"
 #include "garage/touchRotateMouse.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/StateRegistry.h"
 
 namespace cw {

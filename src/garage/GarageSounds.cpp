@@ -1,7 +1,7 @@
 #include "garage/GarageSounds.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

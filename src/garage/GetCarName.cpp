@@ -4,9 +4,9 @@
 
 #include "garage/LaunchCar.h"
 #include "garage/Showcase.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "state/HandOver.h"
 #include "state/ProgressKeys.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/SettingsStore.h"
 #include "state/HandOver.h"
 #include "state/ProgressKeys.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/StaticFields.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticFields.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -1,6 +1,6 @@
 #include "garage/OnClickCars.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

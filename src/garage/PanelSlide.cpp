@@ -1,10 +1,10 @@
 #include "garage/PanelSlide.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Message.h"
-#include "platform/Transform.h"
+#include "platform/base/Log.h"
 #include "platform/components/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Message.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Widget.h"
 
 namespace cw {

@@ -2,8 +2,8 @@
 
 #include "garage/CarLockedNew.h"
 #include "garage/Showcase.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "state/MessageNames.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "garage/Showcase.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "state/GameManager.h"
 #include "state/ProgressKeys.h"
 

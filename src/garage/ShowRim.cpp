@@ -2,7 +2,7 @@
 
 #include "garage/CarLockedNew.h"
 #include "garage/Showcase.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

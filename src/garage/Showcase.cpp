@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/GameObject.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/GameObject.h"
 
 namespace cw::showcase {
 

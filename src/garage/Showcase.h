@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Math.h"
+#include "platform/base/Asset.h"
+#include "platform/base/Math.h"
 
 namespace cw {
 

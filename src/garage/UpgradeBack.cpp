@@ -1,6 +1,6 @@
 #include "garage/UpgradeBack.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

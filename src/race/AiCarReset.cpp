@@ -1,10 +1,10 @@
 #include "race/AiCarReset.h"
 
 #include "packages/vehicle/AIDriver.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "race/WaypointRing.h"
 
 namespace cw {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

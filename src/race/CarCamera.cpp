@@ -1,9 +1,9 @@
 #include "race/CarCamera.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Camera.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "packages/vehicle/ChaseCamera.h"
-#include "platform/Routine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

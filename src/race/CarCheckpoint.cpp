@@ -1,6 +1,6 @@
 #include "race/CarCheckpoint.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace cw {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/StaticFields.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticFields.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -1,9 +1,9 @@
 #include "race/CarResetAndWrongWay.h"
 
 #include "packages/vehicle/AIDriver.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "race/WaypointRing.h"
 #include "state/MessageNames.h"
 

@@ -1,8 +1,8 @@
 #include "race/CollectNos.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/core/GameObject.h"
 #include "race/NosManager.h"
 
 namespace cw {

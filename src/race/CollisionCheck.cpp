@@ -1,7 +1,7 @@
 #include "race/CollisionCheck.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/Collider.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

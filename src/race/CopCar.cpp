@@ -5,9 +5,9 @@
 
 #include "packages/vehicle/AIDriver.h"
 #include "packages/vehicle/VehicleController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

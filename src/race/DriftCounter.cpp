@@ -1,6 +1,6 @@
 #include "race/DriftCounter.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
 #include "state/MessageNames.h"

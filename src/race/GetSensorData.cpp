@@ -5,8 +5,8 @@
 
 #include "packages/racepos/PositionSensor.h"
 #include "packages/racepos/RaceTracker.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "packages/racepos/CarLaps.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "race/RaceTimer.h"
 #include "state/GameManager.h"
 

@@ -1,8 +1,8 @@
 #include "race/InstructionCancel.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
 

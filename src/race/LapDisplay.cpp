@@ -2,8 +2,8 @@
 
 #include "packages/racepos/CarLaps.h"
 #include "packages/racepos/CarPosition.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 
 namespace cw {

@@ -1,7 +1,7 @@
 #include "race/LapFinished.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "race/FinishGame.h"
 

@@ -1,9 +1,9 @@
 #include "race/LapSound.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "race/NosManager.h"
 

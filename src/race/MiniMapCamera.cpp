@@ -1,7 +1,7 @@
 #include "race/MiniMapCamera.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

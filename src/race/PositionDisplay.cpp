@@ -3,8 +3,8 @@
 #include <string>
 
 #include "packages/racepos/CarPosition.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 

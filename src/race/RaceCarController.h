@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "packages/vehicle/VehicleController.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

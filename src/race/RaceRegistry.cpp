@@ -3,7 +3,7 @@
 #include "packages/touch/TouchPackage.h"
 #include "packages/track/TrackPackage.h"
 #include "packages/vehicle/VehiclePackage.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "race/AiCarReset.h"
 #include "race/CarActivator.h"
 #include "race/CarCamera.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
 #include "state/ProgressKeys.h"

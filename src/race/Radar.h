@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Asset.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -4,8 +4,8 @@
 
 #include "packages/racepos/CarPosition.h"
 #include "packages/racepos/RaceTracker.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "state/GameManager.h"
 
 namespace cw {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "race/ReplayDirector.h"
 

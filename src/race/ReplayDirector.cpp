@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "packages/vehicle/AIDriver.h"
-#include "platform/Engine.h"
-#include "platform/FieldJson.h"
-#include "platform/GameObject.h"
-#include "platform/GameVersion.h"
-#include "platform/InputPlayer.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
-#include "platform/StaticFields.h"
+#include "platform/base/GameVersion.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/input/InputPlayer.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cw {
 

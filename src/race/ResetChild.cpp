@@ -1,7 +1,7 @@
 #include "race/ResetChild.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,9 +1,9 @@
 #include "race/RoadSpot.h"
 
 #include "packages/track/TrackBuilder.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

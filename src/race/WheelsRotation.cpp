@@ -1,8 +1,8 @@
 #include "race/WheelsRotation.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/NavMeshAgent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -1,8 +1,8 @@
 #include "race/checkpoints.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/Collider.h"
+#include "platform/core/GameObject.h"
 #include "race/CarCheckpoint.h"
 
 namespace cw {

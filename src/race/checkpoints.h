@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/StaticFields.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticFields.h"
 
 namespace cw {
 

@@ -1,11 +1,9 @@
 #include "settings/AudioOffset.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 #include <chrono>
 #include <random>
-#include "platform/GameObject.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
 
 namespace cw {

@@ -1,10 +1,8 @@
 #include "settings/ChangeTex.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 #include <string>
-#include "platform/GameObject.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "state/MessageNames.h"

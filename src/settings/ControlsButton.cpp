@@ -1,6 +1,6 @@
 #include "settings/ControlsButton.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Toggle.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"

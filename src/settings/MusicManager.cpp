@@ -1,8 +1,8 @@
 #include "settings/MusicManager.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "settings/QualityManager.h"
 #include "state/MessageNames.h"
 

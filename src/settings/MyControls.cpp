@@ -1,9 +1,9 @@
 #include "settings/MyControls.h"
 
 #include "packages/vehicle/VehicleController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Toggle.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"

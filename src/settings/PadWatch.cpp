@@ -1,8 +1,8 @@
 #include "settings/PadWatch.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "state/MessageNames.h"
 
 namespace cw {

@@ -1,7 +1,6 @@
 #include "settings/PlayFX.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
 #include "state/MessageNames.h"
 

@@ -1,9 +1,9 @@
 #include "settings/QualityManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
 #include "state/ProgressKeys.h"
 
 namespace cw {

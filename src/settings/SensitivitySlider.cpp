@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Slider.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"

@@ -1,6 +1,6 @@
 #include "settings/SettingsRegistry.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "settings/AmbientSounds.h"
 #include "settings/AudioOffset.h"
 #include "settings/ChangeTex.h"

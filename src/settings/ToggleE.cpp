@@ -1,8 +1,8 @@
 #include "settings/ToggleE.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "settings/QualityManager.h"
 #include "state/MessageNames.h"

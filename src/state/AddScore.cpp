@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/FloatingText.h"
 #include "state/MessageNames.h"
 

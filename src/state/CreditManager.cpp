@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/StaticFields.h"
+#include "platform/core/StaticFields.h"
 
 namespace cw {
 

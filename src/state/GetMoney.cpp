@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "state/Wallet.h"
 

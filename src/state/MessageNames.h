@@ -1,8 +1,8 @@
 #pragma once
 
 #include "packages/vehicle/VehicleMessages.h"
-#include "platform/EngineMessages.h"
-#include "platform/Message.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/Message.h"
 
 // Every named message the game sends, with what it carries. Senders and receivers live in
 // different subsystems and scenes, so the declarations are a contract of their own: both sides

@@ -1,8 +1,8 @@
 #include "state/SetName.h"
 
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"
 #include "state/ProgressKeys.h"

@@ -1,9 +1,10 @@
 #include "state/StateRegistry.h"
 
-#include "platform/EngineComponents.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 #include "state/AddScore.h"
 #include "state/CreditManager.h"
+#include "state/GameIcons.h"
 #include "state/GameSounds.h"
 #include "state/GameTheme.h"
 #include "state/GetMoney.h"
@@ -20,6 +21,7 @@ void RegisterStateComponents() {
     RegisterEngineComponents();
     GameTheme::Use();
     RegisterGameSounds();
+    RegisterGameIcons();
     TypeRegistry::Add<CreditManager>("CreditManager");
     TypeRegistry::Add<GetMoney>("GetMoney");
     TypeRegistry::Add<MoneyGUI>("MoneyGUI");

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cw {
 

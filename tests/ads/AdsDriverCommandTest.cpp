@@ -8,10 +8,10 @@
 #include "ads/AdManager.h"
 #include "packages/ads/AdService.h"
 #include "packages/ads/HouseAdBackend.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/driver/Driver.h"
+#include "platform/ui/Gui.h"
 #include "support/GameTest.h"
 
 namespace cw {

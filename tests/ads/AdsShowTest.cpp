@@ -5,9 +5,9 @@
 #include "ads/AdManager.h"
 #include "ads/AdsShow.h"
 #include "packages/ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 #include "support/GameTest.h"
 

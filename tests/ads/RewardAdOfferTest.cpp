@@ -7,10 +7,10 @@
 
 #include "ads/RewardAdOffer.h"
 #include "packages/ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
 #include "support/GameTest.h"
 #include "support/MessageProbe.h"

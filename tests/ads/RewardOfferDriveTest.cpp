@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "packages/ads/AdService.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/driver/Driver.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/GameTest.h"
 #include "support/MessageProbe.h"
 

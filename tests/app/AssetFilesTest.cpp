@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/SceneLoader.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/GameTest.h"
 
 namespace cw {

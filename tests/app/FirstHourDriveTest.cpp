@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "support/DriveSession.h"
 #include "support/KeepShot.h"
 #include "support/Legibility.h"

@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "support/ChildProgram.h"
 #include "support/TempFolder.h"
 

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/GameVersion.h"
-#include "platform/Random.h"
-#include "platform/ReplayFile.h"
+#include "platform/base/GameVersion.h"
+#include "platform/base/Random.h"
+#include "platform/input/ReplayFile.h"
 #include "support/DriveProgram.h"
 #include "support/TempFolder.h"
 

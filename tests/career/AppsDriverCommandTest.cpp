@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/InstalledApps.h"
+#include "platform/core/Engine.h"
+#include "platform/driver/Driver.h"
+#include "platform/services/InstalledApps.h"
 #include "support/GameTest.h"
 
 namespace cw {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/GameRegistry.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/TextureBuilder.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/window/Window.h"
 #include "state/GameManager.h"
 #include "support/WindowTest.h"

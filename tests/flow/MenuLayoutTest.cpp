@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "support/GameTest.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "garage/LaunchCar.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "state/HandOver.h"
 #include "state/ProgressKeys.h"
 #include "support/GameTest.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Log.h"
+#include "platform/base/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 #include "race/AiCarReset.h"
 #include "support/GameTest.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/NavMeshAgent.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "race/PlayerCar.h"
 #include "race/SimpleVelocityLimiter.h"
 #include "race/WheelsRotation.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 #include "race/CarCamera.h"
 #include "race/RaceCarController.h"
 #include "race/RaceRegistry.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "packages/vehicle/VehicleMessages.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Math.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 #include "race/CarResetAndWrongWay.h"
 #include "support/GameTest.h"
 

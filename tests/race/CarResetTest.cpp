@@ -3,10 +3,10 @@
 #include <string>
 
 #include "packages/vehicle/VehicleMessages.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "race/CarReset.h"
 #include "race/CarResetAndWrongWay.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/GameRegistry.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
 #include "race/CarCheckpoint.h"
 #include "race/RaceRegistry.h"
 #include "race/checkpoints.h"

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "packages/vehicle/VehicleController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "race/CollisionCheck.h"

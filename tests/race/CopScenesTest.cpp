@@ -3,10 +3,10 @@
 #include <string>
 
 #include "packages/track/TrackBuilder.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
 #include "race/CopCar.h"
 #include "race/msgToCopManager.h"
 #include "state/GameManager.h"

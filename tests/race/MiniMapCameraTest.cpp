@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Log.h"
 #include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Image.h"
 #include "race/MiniMapCamera.h"
 #include "support/GameTest.h"

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
-#include "platform/GuiSkins.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Log.h"
 #include "platform/components/Animation.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/GuiSkins.h"
 #include "race/MissionGUI.h"
 #include "support/GameTest.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/GameRegistry.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Sprite.h"
 #include "race/CollectNos.h"
 #include "race/NosButton.h"

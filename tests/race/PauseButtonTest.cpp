@@ -4,13 +4,13 @@
 #include <string>
 
 #include "flow/LoadLevel.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyBinding.h"
 #include "platform/ui/Label.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/GameRegistry.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "race/RaceRegistry.h"
 #include "race/RaceTimer.h"

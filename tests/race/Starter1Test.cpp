@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioListener.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "race/CarCamera.h"

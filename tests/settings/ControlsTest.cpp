@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "packages/vehicle/VehicleController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Toggle.h"
 #include "settings/ControlsButton.h"
 #include "settings/GetControls.h"

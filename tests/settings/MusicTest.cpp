@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "flow/LoadLevel.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Random.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "settings/AudioOffset.h"
 #include "settings/MusicManager.h"
 #include "settings/PlayFX.h"

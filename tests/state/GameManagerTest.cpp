@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameRegistry.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StaticFields.h"
+#include "platform/driver/Driver.h"
 #include "state/GameManager.h"
 
 namespace cw {

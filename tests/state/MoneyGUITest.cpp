@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Gui.h"
 #include "state/MoneyGUI.h"
 #include "support/GameTest.h"
 

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 

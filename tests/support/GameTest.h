@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/GameRegistry.h"
-#include "platform/EngineComponents.h"
-#include "platform/SettingsStore.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/store/SettingsStore.h"
 #include "state/GameManager.h"
 
 namespace cw::test_support {

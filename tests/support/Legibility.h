@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 #include "platform/render/TextureBuilder.h"
 #include "platform/ui/UiLayout.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 int main(int argc, char** argv) {
   int keys = argc == 3 ? std::atoi(argv[2]) : 0;

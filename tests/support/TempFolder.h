@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cw::test_support {
 

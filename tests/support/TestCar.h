@@ -5,10 +5,10 @@
 
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/VehicleWheel.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw::testcar {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 #include "platform/window/Window.h"
 #include "support/ShotPixels.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "packages/ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Gui.h"
 
 namespace cw {
 

@@ -2,7 +2,7 @@
 
 #include "packages/ads/AdTypes.h"
 #include "packages/ads/HouseCreative.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cw {
 

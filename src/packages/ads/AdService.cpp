@@ -5,8 +5,8 @@
 
 #include "packages/ads/AdServicePump.h"
 #include "packages/ads/AdsPackage.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

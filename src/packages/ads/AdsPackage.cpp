@@ -2,8 +2,8 @@
 
 #include "packages/ads/AdOverlay.h"
 #include "packages/ads/AdServicePump.h"
-#include "platform/EngineComponents.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -4,8 +4,8 @@
 
 #include "packages/ads/AdOverlay.h"
 #include "packages/ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

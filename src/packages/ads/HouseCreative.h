@@ -3,8 +3,8 @@
 #include <string>
 
 #include "packages/ads/AdTypes.h"
-#include "platform/Asset.h"
-#include "platform/Math.h"
+#include "platform/base/Asset.h"
+#include "platform/base/Math.h"
 
 namespace cw {
 

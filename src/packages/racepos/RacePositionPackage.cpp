@@ -4,8 +4,8 @@
 #include "packages/racepos/CarPosition.h"
 #include "packages/racepos/PositionSensor.h"
 #include "packages/racepos/RaceTracker.h"
-#include "platform/EngineComponents.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

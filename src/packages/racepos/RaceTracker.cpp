@@ -6,9 +6,9 @@
 #include "packages/racepos/CarLaps.h"
 #include "packages/racepos/CarPosition.h"
 #include "packages/racepos/PositionSensor.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace cw {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "packages/touch/TouchControl.h"
-#include "platform/Asset.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Asset.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Widget.h"
 
 namespace cw {

@@ -3,8 +3,8 @@
 #include "packages/touch/TouchAxis.h"
 #include "packages/touch/TouchButton.h"
 #include "packages/touch/TouchSteeringWheel.h"
-#include "platform/EngineComponents.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

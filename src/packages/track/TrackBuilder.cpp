@@ -9,17 +9,17 @@
 #include "packages/racepos/PositionSensor.h"
 #include "packages/racepos/RaceTracker.h"
 #include "packages/track/TrackLimits.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/Transform.h"
+#include "platform/base/Log.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshCollider.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace cw {
 

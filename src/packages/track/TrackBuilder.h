@@ -6,9 +6,9 @@
 
 #include "packages/track/CentreLine.h"
 #include "packages/track/TrackData.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

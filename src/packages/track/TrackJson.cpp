@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "packages/track/TrackLimits.h"
-#include "platform/CountingIterator.h"
+#include "platform/base/CountingIterator.h"
 
 namespace cw {
 

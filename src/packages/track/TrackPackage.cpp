@@ -2,7 +2,7 @@
 
 #include "packages/racepos/RacePositionPackage.h"
 #include "packages/track/TrackBuilder.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

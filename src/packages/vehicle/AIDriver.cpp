@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "packages/vehicle/VehicleController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

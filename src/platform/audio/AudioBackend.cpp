@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/audio/Synth.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioClips.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Asset.h"
+#include "platform/base/Asset.h"
 
 namespace cw {
 

@@ -10,7 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/FieldJson.h"
+#include "platform/scene/FieldJson.h"
 
 namespace cw {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace cw {
 

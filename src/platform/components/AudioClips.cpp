@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace cw {
 

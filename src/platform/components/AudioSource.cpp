@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioClips.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/StaticFields.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticFields.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #include "platform/components/Camera.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/RenderTexture.h"
 
 namespace cw {

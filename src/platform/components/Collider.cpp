@@ -1,7 +1,7 @@
 #include "platform/components/Collider.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cw {

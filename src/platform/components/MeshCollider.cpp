@@ -1,7 +1,7 @@
 #include "platform/components/MeshCollider.h"
 
-#include "platform/GameObject.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace cw {

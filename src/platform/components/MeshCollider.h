@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Asset.h"
+#include "platform/base/Asset.h"
 #include "platform/components/Collider.h"
 
 namespace cw {

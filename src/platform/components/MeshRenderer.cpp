@@ -18,22 +18,18 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
 
 void MeshRenderer::SetColor(const std::string& name, Color value) {
   colors_[name] = value;
-  ++version_;
 }
 
 void MeshRenderer::SetFloat(const std::string& name, float value) {
   floats_[name] = value;
-  ++version_;
 }
 
 void MeshRenderer::SetTexture(const std::string& name, const Asset& value) {
   textures_[name] = value;
-  ++version_;
 }
 
 void MeshRenderer::SetTextureOffset(const std::string& name, Vector2 value) {
   offsets_[name] = value;
-  ++version_;
 }
 
 Color MeshRenderer::GetColor(std::string_view name) const {
@@ -62,7 +58,6 @@ void MeshRenderer::ClearProperties() {
   floats_.clear();
   textures_.clear();
   offsets_.clear();
-  ++version_;
 }
 
 }  // namespace cw

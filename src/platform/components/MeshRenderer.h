@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Asset.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 
@@ -37,8 +37,6 @@ class MeshRenderer : public Component {
 
   // The first material, the one most code means.
   Asset material() const { return materials.empty() ? Asset{} : materials.front(); }
-  // Grows with every property change, so the renderer re-sends uniforms only when needed.
-  std::uint64_t propertyVersion() const { return version_; }
 
   static void Reflect(TypeBuilder<MeshRenderer>& t);
 
@@ -47,7 +45,6 @@ class MeshRenderer : public Component {
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Asset, std::less<>> textures_;
   std::map<std::string, Vector2, std::less<>> offsets_;
-  std::uint64_t version_ = 0;
 };
 
 }  // namespace cw

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace cw {
 
@@ -59,7 +59,6 @@ class NavMesh {
   static NavMesh* Find(const Engine* engine);
 
   void SetBakeSettings(const NavMeshBakeSettings& settings) { settings_ = settings; }
-  const NavMeshBakeSettings& bakeSettings() const { return settings_; }
 
   // Bakes from the live scene now. False (with one error line) when nothing walkable was found.
   bool Bake();

@@ -13,14 +13,14 @@
 #include <memory>
 #include <thread>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/CapsuleCollider.h"
 #include "platform/components/Collider.h"
 #include "platform/components/MeshCollider.h"
 #include "platform/components/NavMeshAgent.h"
 #include "platform/components/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

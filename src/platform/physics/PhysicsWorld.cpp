@@ -14,9 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/CapsuleCollider.h"
@@ -24,6 +22,8 @@
 #include "platform/components/MeshCollider.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/components/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace cw {
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/render/AssetName.h"
+#include "platform/render/IconShape.h"
 
 namespace cw {
 
@@ -30,37 +31,6 @@ TextureData Solid(Color c) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) t.image.Set(x, y, c);
   return t;
-}
-
-// ---- signed distances, in a square of [-1, 1] with +y up
-
-float SdBox(Vector2 p, Vector2 half) {
-  Vector2 d = glm::abs(p) - half;
-  return glm::length(glm::max(d, Vector2(0))) + std::min(std::max(d.x, d.y), 0.0f);
-}
-
-float SdRoundBox(Vector2 p, Vector2 half, float r) {
-  return SdBox(p, half - Vector2(r)) - r;
-}
-
-float SdSegment(Vector2 p, Vector2 a, Vector2 b, float thickness) {
-  Vector2 pa = p - a, ba = b - a;
-  float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * h) - thickness;
-}
-
-// Exact distance to a closed polygon, convex or not.
-float SdPolygon(Vector2 p, const std::vector<Vector2>& v) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    Vector2 e = v[j] - v[i], w = p - v[i];
-    Vector2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
 }
 
 Vector2 Rotate(Vector2 p, float degrees) {
@@ -89,10 +59,11 @@ std::vector<Vector2> StarPoints() {
   return v;
 }
 
-using Shape = std::function<float(Vector2)>;
+using Shape = IconShape;
 
-const std::vector<std::pair<std::string, Shape>>& Shapes() {
-  static const std::vector<std::pair<std::string, Shape>> table = {
+// The engine's own shapes, then those the layers above add.
+std::vector<std::pair<std::string, Shape>>& Shapes() {
+  static std::vector<std::pair<std::string, Shape>> table = {
       {"arrow-right", [](Vector2 p) { return Arrow(p); }},
       {"arrow-left",
        [](Vector2 p) {
@@ -147,12 +118,6 @@ const std::vector<std::pair<std::string, Shape>>& Shapes() {
          float hole = 0.25f - glm::length(p);
          return std::max(outer, hole);
        }},
-      {"coin",
-       [](Vector2 p) {
-         float disc = glm::length(p) - 0.8f;
-         float groove = 0.06f - std::abs(glm::length(p) - 0.58f);
-         return std::max(disc, groove);
-       }},
       {"sound",
        [](Vector2 p) {
          float speaker = SdPolygon(p, {{-0.75f, -0.25f},
@@ -166,27 +131,6 @@ const std::vector<std::pair<std::string, Shape>>& Shapes() {
          wave = std::max(wave, 0.3f - q.x);
          wave = std::max(wave, std::abs(q.y) - q.x * 1.2f);
          return std::min(speaker, wave);
-       }},
-      {"helmet",
-       [](Vector2 p) {
-         // A shell rounded on top and squared at the chin, with the visor cut out of it.
-         float shell = std::max(glm::length(p - Vector2(0, 0.05f)) - 0.72f, -p.y - 0.6f);
-         float chin = SdRoundBox(p - Vector2(0.08f, -0.38f), {0.62f, 0.24f}, 0.12f);
-         float visor = SdRoundBox(p - Vector2(0.3f, 0.02f), {0.45f, 0.16f}, 0.08f);
-         return std::max(std::min(shell, chin), -visor);
-       }},
-      {"gamepad",
-       [](Vector2 p) {
-         // A pad held in both hands: a body with two grips, a cross on the left and two
-         // buttons on the right cut out of it.
-         float body = SdRoundBox(p - Vector2(0, 0.1f), {0.62f, 0.3f}, 0.18f);
-         float grips = std::min(glm::length(p - Vector2(-0.5f, -0.22f)) - 0.3f,
-                                glm::length(p - Vector2(0.5f, -0.22f)) - 0.3f);
-         Vector2 c = p - Vector2(-0.42f, 0.06f);
-         float cross = std::min(SdBox(c, {0.17f, 0.055f}), SdBox(c, {0.055f, 0.17f}));
-         float buttons = std::min(glm::length(p - Vector2(0.34f, 0.14f)) - 0.075f,
-                                  glm::length(p - Vector2(0.5f, -0.02f)) - 0.075f);
-         return std::max(std::min(body, grips), -std::min(cross, buttons));
        }},
       {"circle", [](Vector2 p) { return glm::length(p) - 0.8f; }},
       {"ring", [](Vector2 p) { return std::abs(glm::length(p) - 0.68f) - 0.12f; }},
@@ -261,13 +205,18 @@ void Bitmap::Set(int x, int y, Color c) {
   p[3] = ToByte(c.a);
 }
 
-const std::vector<std::string>& IconShapes() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const auto& [name, shape] : Shapes()) out.push_back(name);
-    return out;
-  }();
+std::vector<std::string> IconShapes() {
+  std::vector<std::string> names;
+  for (const auto& [name, shape] : Shapes()) names.push_back(name);
   return names;
+}
+
+bool AddIconShape(const std::string& name, IconShape shape) {
+  if (!shape) return false;
+  for (const auto& [known, fn] : Shapes())
+    if (known == name) return false;
+  Shapes().emplace_back(name, std::move(shape));
+  return true;
 }
 
 // A picture of a place: a sky fading to the horizon, a sun or moon, two ranges of hills and a

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/render/IconShape.h"
 
 namespace cw {
 
@@ -36,8 +37,5 @@ struct TextureData {
 // "texture/ring" and "texture/icon/<shape>" (see docs/engine.md for the parameters). Unknown
 // names give white, so that a tint still shows, and `known` false.
 TextureData BuildTexture(const std::string& assetId, bool* known = nullptr);
-
-// The shapes "texture/icon/<shape>" knows.
-const std::vector<std::string>& IconShapes();
 
 }  // namespace cw

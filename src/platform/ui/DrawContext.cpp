@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiLayout.h"
 
 namespace cw {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 #include "platform/ui/Theme.h"
 
 namespace cw {

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
 
 namespace cw {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Asset.h"
+#include "platform/base/Asset.h"
 #include "platform/ui/Widget.h"
 
 namespace cw {

@@ -1,7 +1,7 @@
 #include "platform/ui/KeyBinding.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiInput.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/EngineMessages.h"
-#include "platform/GameObject.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/DrawList.h"
 
 namespace cw {

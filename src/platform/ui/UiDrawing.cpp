@@ -1,8 +1,8 @@
 #include "platform/ui/UiDrawing.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Widget.h"
 
 namespace cw {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Math.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 

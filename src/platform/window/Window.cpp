@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/EventPump.h"

@@ -1,6 +1,6 @@
 #include "platform/window/WindowPresenter.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace cw {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Driver.h"
+#include "platform/driver/Driver.h"
 #include "platform/window/Window.h"
 
 namespace cw {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "packages/ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 namespace {

@@ -8,10 +8,10 @@
 #include "packages/ads/AdOverlay.h"
 #include "packages/ads/AdService.h"
 #include "packages/ads/HouseAdBackend.h"
-#include "platform/Engine.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Gui.h"
 
 namespace cw {
 namespace {

@@ -9,10 +9,10 @@
 #include "packages/racepos/PositionSensor.h"
 #include "packages/racepos/RacePositionPackage.h"
 #include "packages/racepos/RaceTracker.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
 
 namespace cw {
 namespace {

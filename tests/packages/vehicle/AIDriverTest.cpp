@@ -7,11 +7,11 @@
 #include "packages/vehicle/AIDriver.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/VehiclePackage.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/SceneLoader.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestCar.h"
 
 namespace cw {

@@ -4,8 +4,8 @@
 
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehiclePackage.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/TestCar.h"
 

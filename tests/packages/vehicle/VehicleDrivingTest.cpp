@@ -6,10 +6,10 @@
 
 #include "packages/vehicle/VehicleMessages.h"
 #include "packages/vehicle/VehiclePackage.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Input.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/TestCar.h"
 

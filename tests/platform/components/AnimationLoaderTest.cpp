@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/SceneLoader.h"
 #include "platform/components/Animation.h"
 #include "platform/components/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace cw {
 namespace {

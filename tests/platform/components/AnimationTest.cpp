@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/EngineMessages.h"
-#include "platform/FieldJson.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/scene/FieldJson.h"
 
 namespace cw {
 namespace {

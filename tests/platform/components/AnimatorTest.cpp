@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/FieldJson.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/scene/FieldJson.h"
 
 namespace cw {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/components/AudioClips.h"
 #include "platform/components/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 
 namespace cw {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/FieldJson.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/TypeRegistry.h"
 #include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace cw {
 namespace {

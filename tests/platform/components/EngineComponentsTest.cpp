@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Log.h"
 #include "platform/components/Camera.h"
 #include "platform/components/NavMeshAgent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cw {
 namespace {

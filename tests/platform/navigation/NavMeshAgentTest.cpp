@@ -9,17 +9,17 @@
 #include "packages/track/TrackBuilder.h"
 #include "packages/track/TrackData.h"
 #include "packages/track/TrackPackage.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/base/Log.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/NavMeshAgent.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/driver/Driver.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace cw {
 namespace {

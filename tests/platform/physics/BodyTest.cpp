@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/components/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cw {

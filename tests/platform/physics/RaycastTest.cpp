@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/CapsuleCollider.h"
 #include "platform/components/MeshCollider.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/components/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cw {

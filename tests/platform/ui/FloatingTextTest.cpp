@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/EngineMessages.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/EngineMessages.h"
 #include "platform/ui/FloatingText.h"
 #include "platform/ui/Label.h"
 

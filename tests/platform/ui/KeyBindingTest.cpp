@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/EngineMessages.h"
-#include "platform/Input.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyBinding.h"
 

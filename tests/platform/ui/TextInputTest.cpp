@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/EngineMessages.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"

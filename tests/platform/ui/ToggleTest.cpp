@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/EngineMessages.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Toggle.h"
 
 namespace cw {

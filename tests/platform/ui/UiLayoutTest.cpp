@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiLayout.h"
 

@@ -3,11 +3,11 @@
 #include <limits>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/EngineMessages.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/EngineMessages.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 

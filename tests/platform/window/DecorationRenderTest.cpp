@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/components/BlobShadows.h"
 #include "platform/components/Camera.h"
 #include "platform/components/ColorGrade.h"
@@ -14,6 +12,8 @@
 #include "platform/components/Light.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/PlanarReflection.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureBuilder.h"
 #include "platform/window/Window.h"

@@ -174,6 +174,23 @@ TEST(AssetNameTest, GameColourNamesFollowTheTheme) {
   EXPECT_NEAR(solid.b, kGameCopper.b, 0.5f / 255);
 }
 
+TEST(TextureBuilderTest, AnIconAddedAboveTheEngineIsDrawnAndANameIsTakenOnce) {
+  EXPECT_TRUE(AddIconShape("test-square", [](Vector2 p) { return SdBox(p, {0.5f, 0.5f}); }));
+  bool known = false;
+  TextureData square = BuildTexture("texture/icon/test-square?size=64", &known);
+  EXPECT_TRUE(known);
+  EXPECT_NEAR(square.image.At(32, 32).a, 1.0f, 1e-3f);
+  EXPECT_NEAR(square.image.At(4, 4).a, 0.0f, 1e-3f);
+  // A name already known keeps its first shape, the engine's own included.
+  EXPECT_FALSE(AddIconShape("test-square", [](Vector2) { return -1.0f; }));
+  EXPECT_NEAR(BuildTexture("texture/icon/test-square?size=64").image.At(4, 4).a, 0.0f, 1e-3f);
+  EXPECT_FALSE(AddIconShape("star", [](Vector2) { return -1.0f; }));
+  EXPECT_NEAR(BuildTexture("texture/icon/star?size=64").image.At(1, 1).a, 0.0f, 1e-3f);
+  EXPECT_FALSE(AddIconShape("test-empty", IconShape{}));
+  BuildTexture("texture/icon/test-empty", &known);
+  EXPECT_FALSE(known);
+}
+
 TEST(TextureBuilderTest, ShapesAndPanels) {
   // An icon is its colour where the shape is and clear around it.
   TextureData star = BuildTexture("texture/icon/star?color=yellow&size=64");

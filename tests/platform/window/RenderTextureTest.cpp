@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/TextureBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/window/Window.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/SceneLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/TextureBuilder.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/Widget.h"

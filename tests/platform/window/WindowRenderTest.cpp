@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Gui.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Log.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineComponents.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Label.h"
 #include "platform/window/Window.h"
 #include "support/PngReader.h"  // the test reader beside this file
