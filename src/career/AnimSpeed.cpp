@@ -6,6 +6,7 @@
 namespace cw {
 
 void AnimSpeed::Reflect(TypeBuilder<AnimSpeed>& t) {
+  t.Requires<Animation>();
   t.Field("Anim", &AnimSpeed::Anim)
       .Field("Speed", &AnimSpeed::Speed)
       .Field("isAvailable", &AnimSpeed::isAvailable);
@@ -14,10 +15,7 @@ void AnimSpeed::Reflect(TypeBuilder<AnimSpeed>& t) {
 void AnimSpeed::StartAnim() {
   if (!isAvailable) return;
   auto* animation = GetComponent<Animation>();
-  if (!animation) {
-    ReportMissing(*this, "Animation");
-    return;
-  }
+  if (!animation) return;
   if (AnimationState* state = animation->State(Anim)) state->speed = Speed;
   animation->Play(Anim);
 }

@@ -12,6 +12,7 @@
 namespace cw {
 
 void BlinkGlow::Reflect(TypeBuilder<BlinkGlow>& t) {
+  t.Requires<AnimSpeed>();
   t.Field("EnemyName", &BlinkGlow::EnemyName)
       .Field("NextEnemy", &BlinkGlow::NextEnemy)
       .Field("isAvailable", &BlinkGlow::isAvailable)
@@ -77,19 +78,13 @@ Routine BlinkGlow::StopBlink() {
 
 void BlinkGlow::Blink() {
   auto* blink = GetComponent<AnimSpeed>();
-  if (!blink) {
-    ReportMissing(*this, "AnimSpeed to blink with");
-    return;
-  }
+  if (!blink) return;
   blink->isAvailable = true;
   blink->StartAnim();
 }
 
 void BlinkGlow::MarkFigure() {
-  if (!EnemyObj) {
-    ReportMissing(*this, "EnemyObj");
-    return;
-  }
+  if (!EnemyObj) return;
   EnemyObj->SetTag(kAvailableTag);
   EnemyObj->SetName(EnemyName);
 }

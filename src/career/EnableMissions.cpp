@@ -10,6 +10,7 @@
 namespace cw {
 
 void EnableMissions::Reflect(TypeBuilder<EnableMissions>& t) {
+  t.Requires<MissionAnim>();
   t.Field("MainEnemy", &EnableMissions::MainEnemy)
       .Field("Ladders", &EnableMissions::Ladders)
       .Field("OtherMissions", &EnableMissions::OtherMissions)
@@ -35,10 +36,7 @@ void EnableMissions::OpenIfCurrent(int counter) {
   if (counter != MyMissionIndex) return;
   isAvailable = true;
   SetButton(true);
-  if (auto* anim = GetComponent<MissionAnim>())
-    anim->StartMissionAnim();
-  else
-    ReportMissing(*this, "MissionAnim");
+  if (auto* anim = GetComponent<MissionAnim>()) anim->StartMissionAnim();
 }
 
 void EnableMissions::SetButton(bool enabled) {

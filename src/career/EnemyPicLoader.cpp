@@ -8,15 +8,13 @@
 namespace cw {
 
 void EnemyPicLoader::Reflect(TypeBuilder<EnemyPicLoader>& t) {
+  t.Requires<Image>();
   t.Field("Textures", &EnemyPicLoader::Textures);
 }
 
 void EnemyPicLoader::OnEnable() {
   Image* image = GetComponent<Image>();
-  if (!image) {
-    ReportMissing(*this, "Image to show the picture on");
-    return;
-  }
+  if (!image) return;
   std::int32_t index = EnemyIndex;
   if (index < 0 || static_cast<std::size_t>(index) >= Textures.size()) {
     ReportMissing(*this, "picture " + std::to_string(index) + " in Textures");

@@ -6,15 +6,13 @@
 namespace cw {
 
 void MissionAnim::Reflect(TypeBuilder<MissionAnim>& t) {
+  t.Requires<Animation>();
   t.Field("Anim", &MissionAnim::Anim).Field("Speed", &MissionAnim::Speed);
 }
 
 void MissionAnim::StartMissionAnim() {
   auto* animation = GetComponent<Animation>();
-  if (!animation) {
-    ReportMissing(*this, "Animation");
-    return;
-  }
+  if (!animation) return;
   if (AnimationState* state = animation->State(Anim)) state->speed = Speed;
   animation->Play(Anim);
 }

@@ -7,6 +7,7 @@
 namespace cw {
 
 void AnimSpeed1::Reflect(TypeBuilder<AnimSpeed1>& t) {
+  t.Requires<Animation>();
   t.Field("Anim", &AnimSpeed1::Anim)
       .Field("Speed", &AnimSpeed1::Speed)
       .Field("myDelay", &AnimSpeed1::myDelay)
@@ -20,20 +21,14 @@ void AnimSpeed1::OnEnable() {
 Routine AnimSpeed1::AnimateNow() {
   co_await WaitForSeconds{myDelay};
   auto* animation = GetComponent<Animation>();
-  if (!animation) {
-    ReportMissing(*this, "Animation");
-    co_return;
-  }
+  if (!animation) co_return;
   if (AnimationState* state = animation->State(Anim)) state->speed = Speed;
   animation->Play(Anim);
 }
 
 Routine AnimSpeed1::ReverseAnim() {
   auto* animation = GetComponent<Animation>();
-  if (!animation) {
-    ReportMissing(*this, "Animation");
-    co_return;
-  }
+  if (!animation) co_return;
   float length = 0.0f;
   if (AnimationState* state = animation->State(Anim)) {
     state->SetNormalizedTime(1.0f);

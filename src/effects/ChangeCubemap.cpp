@@ -6,15 +6,13 @@
 namespace cw {
 
 void ChangeCubemap::Reflect(TypeBuilder<ChangeCubemap>& t) {
+  t.Requires<MeshRenderer>();
   t.Field("cubemap", &ChangeCubemap::cubemap);
 }
 
 void ChangeCubemap::OnEnable() {
   auto* renderer = GetComponent<MeshRenderer>();
-  if (!renderer) {
-    ReportMissing(*this, "MeshRenderer");
-    return;
-  }
+  if (!renderer) return;
   renderer->SetTexture("_Cube", cubemap);
 }
 

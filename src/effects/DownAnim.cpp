@@ -7,6 +7,7 @@
 namespace cw {
 
 void DownAnim::Reflect(TypeBuilder<DownAnim>& t) {
+  t.Requires<Animation>();
   t.Message(msg::GoDown, &DownAnim::GoDown).Message(msg::GoUp, &DownAnim::GoUp);
 }
 
@@ -20,10 +21,7 @@ void DownAnim::GoUp() {
 
 void DownAnim::PlayClip(const char* name) {
   auto* animation = GetComponent<Animation>();
-  if (!animation) {
-    ReportMissing(*this, "Animation");
-    return;
-  }
+  if (!animation) return;
   animation->Play(name);
 }
 

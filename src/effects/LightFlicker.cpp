@@ -7,6 +7,7 @@
 namespace cw {
 
 void LightFlicker::Reflect(TypeBuilder<LightFlicker>& t) {
+  t.Requires<Light>();
   t.Field("originalIntensity", &LightFlicker::originalIntensity)
       .Field("newIntensity", &LightFlicker::newIntensity)
       .Field("minFlickerTime", &LightFlicker::minFlickerTime)
@@ -16,7 +17,6 @@ void LightFlicker::Reflect(TypeBuilder<LightFlicker>& t) {
 }
 
 void LightFlicker::Start() {
-  if (!GetComponent<Light>()) ReportMissing(*this, "Light");
   StartRoutine(Flicker());
 }
 

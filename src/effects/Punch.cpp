@@ -6,6 +6,7 @@
 namespace cw {
 
 void Punch::Reflect(TypeBuilder<Punch>& t) {
+  t.Requires<Animator>();
   t.Field("anim", &Punch::anim)
       .Field("hitState", &Punch::hitState)
       .Field("doPunchBool", &Punch::doPunchBool);
@@ -13,7 +14,6 @@ void Punch::Reflect(TypeBuilder<Punch>& t) {
 
 void Punch::Awake() {
   anim = GetComponent<Animator>();
-  if (!anim) ReportMissing(*this, "Animator");
   hitState = Animator::StringToHash("Base Layer.Hit");
   doPunchBool = Animator::StringToHash("DoPunch");
 }

@@ -8,6 +8,7 @@
 namespace cw {
 
 void TipsLoader::Reflect(TypeBuilder<TipsLoader>& t) {
+  t.Requires<Label>();
   t.Field("Tips", &TipsLoader::Tips);
 }
 
@@ -18,8 +19,6 @@ void TipsLoader::OnEnable() {
   int index = Random::Range(0, static_cast<int>(Tips.size()));
   if (Label* label = GetComponent<Label>()) {
     label->text = Tips[static_cast<std::size_t>(index)];
-  } else {
-    ReportMissing(*this, "Label to show its tip");
   }
 }
 

@@ -8,7 +8,9 @@
 
 namespace cw {
 
-void AudioOffset::Reflect(TypeBuilder<AudioOffset>&) {}
+void AudioOffset::Reflect(TypeBuilder<AudioOffset>& t) {
+  t.Requires<AudioSource>();
+}
 
 float AudioOffset::DelayFor(std::uint32_t seed) {
   std::minstd_rand generator(seed + 1);  // minstd takes no seed of 0
@@ -25,10 +27,7 @@ void AudioOffset::Start() {
 Routine AudioOffset::PlayLater(float delay) {
   co_await WaitForSeconds{delay};
   auto* source = GetComponent<AudioSource>();
-  if (!source) {
-    ReportMissing(*this, "AudioSource");
-    co_return;
-  }
+  if (!source) co_return;
   source->Play();
 }
 

@@ -9,6 +9,7 @@
 namespace cw {
 
 void MusicManager::Reflect(TypeBuilder<MusicManager>& t) {
+  t.Requires<AudioSource>();
   t.Message(msg::HighVol, &MusicManager::HighVol).Message(msg::LowVol, &MusicManager::LowVol);
 }
 
@@ -38,10 +39,7 @@ void MusicManager::LowVol() {
 
 void MusicManager::SetVolume(float volume) {
   auto* source = GetComponent<AudioSource>();
-  if (!source) {
-    ReportMissing(*this, "AudioSource");
-    return;
-  }
+  if (!source) return;
   source->volume = volume;
 }
 

@@ -7,6 +7,7 @@
 namespace cw {
 
 void PlayFX::Reflect(TypeBuilder<PlayFX>& t) {
+  t.Requires<AudioSource>();
   t.Field("click", &PlayFX::click)
       .Field("buy", &PlayFX::buy)
       .Field("crash", &PlayFX::crash)
@@ -29,10 +30,7 @@ void PlayFX::Crash() {
 
 void PlayFX::Play(const Asset& clip, float volume) {
   auto* source = GetComponent<AudioSource>();
-  if (!source) {
-    ReportMissing(*this, "AudioSource");
-    return;
-  }
+  if (!source) return;
   source->PlayOneShot(clip, volume);
 }
 

@@ -10,6 +10,7 @@
 namespace cw {
 
 void GetMoney::Reflect(TypeBuilder<GetMoney>& t) {
+  t.Requires<Label>();
   t.Field("myPrice", &GetMoney::myPrice)
       .Field("TotalMoney", &GetMoney::TotalMoney)
       .Required()
@@ -26,7 +27,7 @@ std::string GetMoney::Message(std::int32_t balance) {
 
 void GetMoney::Start() {
   auto* own = GetComponent<Label>();
-  if (!own) return ReportMissing(*this, "Label of its own for the prompt");
+  if (!own) return;
   if (!TotalMoney) return ReportMissing(*this, "TotalMoney");
   const std::string& text = TotalMoney->text;
   std::int32_t balance = 0;

@@ -98,12 +98,21 @@ constexpr bool HandlerFitsMessage() {
 template <class Handler, class C, class Arg>
 concept MessageHandlerFor = HandlerFitsMessage<Handler, C, Arg>();
 
+// A component class another one cannot work without on the same object
+// (`t.Requires<Animation>()`); the scene loader refuses an object that lacks it.
+struct Requirement {
+  std::type_index type = typeid(void);
+  // True for a component of that class or of one derived from it.
+  bool (*is)(const cw::Component*) = nullptr;
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   unsigned hooks = 0;
   std::function<std::unique_ptr<cw::Component>()> create;
   std::vector<FieldInfo> fields;
+  std::vector<Requirement> requirements;
   // Indexed by interned message id; an empty call means no handler of that name.
   std::vector<MessageHandler> handlers;
 
@@ -245,6 +254,19 @@ class TypeBuilder {
     return *this;
   }
 
+  // A component the class needs beside it on its own object, checked when a scene is loaded
+  // (with file and line) rather than looked up and reported at run time.
+  template <class Needed>
+  TypeBuilder& Requires() {
+    static_assert(std::is_base_of_v<cw::Component, Needed>);
+    for (const Requirement& r : info_.requirements)
+      if (r.type == typeid(Needed)) return *this;
+    info_.requirements.push_back({typeid(Needed), [](const cw::Component* c) {
+                                    return dynamic_cast<const Needed*>(c) != nullptr;
+                                  }});
+    return *this;
+  }
+
   // A handler of a declared message; one whose signature does not fit what the message
   // carries does not compile. A handler that is a routine is started on the receiver.
   template <class Arg, MessageHandlerFor<C, Arg> Handler>
@@ -366,6 +388,11 @@ TypeBuilder<C>& TypeBuilder<C>::Inherit() {
   const TypeInfo* base = &declared;
   for (FieldInfo& f : declared.fields) Replace(std::move(f));
   last_ = static_cast<std::size_t>(-1);  // Required() marks a field of this class only
+  for (const Requirement& r : declared.requirements) {
+    bool known = false;
+    for (const Requirement& mine : info_.requirements) known = known || mine.type == r.type;
+    if (!known) info_.requirements.push_back(r);
+  }
   if (info_.handlers.size() < base->handlers.size()) info_.handlers.resize(base->handlers.size());
   for (std::size_t id = 0; id < base->handlers.size(); ++id) {
     if (base->handlers[id].call && !info_.handlers[id].call) {

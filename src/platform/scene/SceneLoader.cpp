@@ -592,10 +592,20 @@ class Builder {
     return ref.label.empty() ? ref.owner->typeName() + "." + ref.field->name : ref.label;
   }
 
-  // A required field the files leave out, or a required reference they leave at null.
+  // A required field the files leave out, or a required reference they leave at null; a
+  // component the class needs beside it that its object lacks.
   bool CheckRequired() {
     for (const MadeComponent& made : made_) {
       Component& c = *made.component;
+      if (const Requirement* lacking = LackingBeside(c)) {
+        FileContext ctx;
+        ctx.doc = made.doc;
+        ctx.via = made.via;
+        const TypeInfo* needed = TypeRegistry::Find(lacking->type);
+        return Fail(ctx, made.line, c.gameObject()->path(), c.typeName(),
+                    "needs a " + (needed ? needed->name : std::string("component")) +
+                        " on the same object, and it has none");
+      }
       for (const FieldInfo& field : c.type()->fields) {
         if (!field.required) continue;
         std::string why = c.typeName() + " cannot work without it (a required field)";
@@ -614,6 +624,15 @@ class Builder {
       }
     }
     return true;
+  }
+
+  static const Requirement* LackingBeside(const Component& c) {
+    for (const Requirement& r : c.type()->requirements) {
+      bool found = false;
+      for (const auto& other : c.gameObject()->components()) found = found || r.is(other.get());
+      if (!found) return &r;
+    }
+    return nullptr;
   }
 
   static bool IsNull(const FieldInfo& field, Component& c) {

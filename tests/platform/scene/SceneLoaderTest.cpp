@@ -57,6 +57,12 @@ class LoaderNeedy : public Component {
   }
 };
 
+// A class that works on a LoaderTarget beside it on its own object.
+class LoaderPartner : public Component {
+ public:
+  static void Reflect(TypeBuilder<LoaderPartner>& t) { t.Requires<LoaderTarget>(); }
+};
+
 // Game code that fails while its scene is built on the loading thread.
 class LoaderThrower : public Component {
  public:
@@ -73,6 +79,7 @@ void RegisterProbes() {
     TypeRegistry::Add<LoaderTarget>("LoaderTarget");
     TypeRegistry::Add<LoaderProbe>("LoaderProbe");
     TypeRegistry::Add<LoaderNeedy>("LoaderNeedy");
+    TypeRegistry::Add<LoaderPartner>("LoaderPartner");
     return true;
   }();
   (void)registered;
@@ -439,6 +446,14 @@ TEST_F(SceneLoaderTest, EachFaultStopsTheLoadWithOneErrorThatLocatesIt) {
   ]
 })",
        "", "table.json", 4, "Root", "LoaderNeedy.label", "missing, and LoaderNeedy"},
+      {"component needed beside another left out", R"({
+  "objects": [
+    { "name": "Root", "children": [
+      { "name": "Lone", "components": [ { "type": "LoaderPartner" } ] } ] }
+  ]
+})",
+       "", "table.json", 4, "Root/Lone", "LoaderPartner",
+       "needs a LoaderTarget on the same object, and it has none"},
       {"required field the prefab leaves to a scene that does not set it", R"({
   "objects": [
     { "prefab": "Needy", "name": "P" }
@@ -467,6 +482,18 @@ TEST_F(SceneLoaderTest, EachFaultStopsTheLoadWithOneErrorThatLocatesIt) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+}
+
+TEST_F(SceneLoaderTest, AComponentNeededBesideAnotherMayStandBeforeOrAfterIt) {
+  SceneLoader loader({Fixture("errors")});
+  std::string error;
+  EXPECT_NE(loader.BuildFromText("Table", R"({
+  "objects": [ { "name": "Pair", "components": [
+    { "type": "LoaderPartner" }, { "type": "LoaderTarget" } ] } ]
+})",
+                                 "table.json", &error),
+            nullptr)
+      << error;
 }
 
 TEST_F(SceneLoaderTest, ARequiredFieldMayComeFromTheSceneThatPlacesThePrefab) {
