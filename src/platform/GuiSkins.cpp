@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/SceneLoader.h"
 #include "platform/render/AssetName.h"
 
@@ -152,8 +153,12 @@ std::string FileOf(const Engine& engine, const Asset& skin, std::string* error) 
 }  // namespace
 
 bool GuiSkins::Parse(const std::string& text, GuiSkin* out, std::string* error) {
-  json in = json::parse(text, nullptr, false);
-  if (in.is_discarded() || !in.is_object()) {
+  json in;
+  if (JsonText::Result read = JsonText::Parse(text, &in); !read.ok()) {
+    *error = "the skin cannot be read: " + read.Why();
+    return false;
+  }
+  if (!in.is_object()) {
     *error = "a skin is a JSON object";
     return false;
   }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/JsonText.h"
 #include "platform/Random.h"
 
 namespace cw {
@@ -243,8 +244,9 @@ std::optional<ReplayData> ReplayFile::Read(std::string_view bytes, std::string_v
   if (bytes.size() - at > length) return refuse("the file has bytes after its end");
   std::string_view text = bytes.substr(at);
   if (Crc32(text) != checksum) return refuse("the file is damaged (its checksum does not match)");
-  json parsed = json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) return refuse("the file's body is not readable");
+  json parsed;
+  if (JsonText::Result read = JsonText::Parse(text, &parsed); !read.ok())
+    return refuse("the file's body is not readable: " + read.Why());
   ReplayData replay;
   replay.gameVersion = version;
   if (!ReadBody(parsed, &replay, &why)) return refuse(why);

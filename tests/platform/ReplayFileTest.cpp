@@ -118,6 +118,11 @@ std::vector<BadFile> BadFiles() {
   badRandom.replace(state, badRandom.find('"', state) - state, "1 2 3");
   std::string badTouch = body;
   badTouch.replace(badTouch.find("\"phase\":1"), 9, "\"phase\":9");
+  // A damaged field that nests far past any reader's bound: copying it once overflowed the
+  // stack.
+  std::string deepFields = body;
+  deepFields.insert(deepFields.find("\"fields\":{") + 10,
+                    "\"deep\":" + std::string(20000, '[') + std::string(20000, ']') + ",");
   return {
       {"empty", "", "not a replay file"},
       {"a picture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "not a replay file"},
@@ -134,6 +139,7 @@ std::vector<BadFile> BadFiles() {
       {"a touch in no phase", WithHead("7.1.0", badTouch), "phase"},
       {"a generator state that is none", WithHead("7.1.0", badRandom), "generator state"},
       {"a body that is a list", WithHead("7.1.0", "[1,2]"), "not an object"},
+      {"fields nested 20,000 deep", WithHead("7.1.0", deepFields), "nest deeper than 128 levels"},
   };
 }
 
