@@ -623,6 +623,30 @@ struct PhysicsWorld::Impl {
     if (VehicleEntry* v = FindVehicle(b.rb)) v->builtFor = nullptr;
   }
 
+  // What an insertion would have found for the objects that are not still pieces: every
+  // overlap of their bounds, each kept or dropped by the pair cache's group filter.
+  void PairMovingWithStill() {
+    broadphase->m_deferedcollide = false;
+    struct Pairing : btBroadphaseAabbCallback {
+      btBroadphaseProxy* self = nullptr;
+      btOverlappingPairCache* pairs = nullptr;
+      bool process(const btBroadphaseProxy* other) override {
+        if (other != self) pairs->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+        return true;
+      }
+    } pairing;
+    pairing.pairs = broadphase->getOverlappingPairCache();
+    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+      if (!proxy) continue;
+      int group = proxy->m_collisionFilterGroup;
+      if (group == kStatic || group == kStaticTrigger) continue;
+      pairing.self = proxy;
+      broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, pairing);
+    }
+  }
+
   void Reconcile() {
     dirty = false;
     for (auto& b : bodies) EnsureBody(*b);
@@ -651,9 +675,17 @@ struct PhysicsWorld::Impl {
         // along a line (a wall of boxes), grows into a list that each insertion walks down.
         // Rebuilding it now and then keeps a big build linear; a track's few hundred
         // colliders never reach it.
-        if (++placed % kRebalanceEvery == 0) broadphase->m_sets[0].optimizeTopDown(2);
+        if (++placed % kRebalanceEvery == 0) {
+          broadphase->m_sets[0].optimizeTopDown(2);
+          // Each insertion also visits every piece it overlaps, looking for pairs, though no
+          // two still pieces ever pair: thousands in one place cost the square of their
+          // number. Past the first batch they go in without looking, and the few moving
+          // objects look for their pairs once at the end.
+          broadphase->m_deferedcollide = true;
+        }
       }
     }
+    if (broadphase->m_deferedcollide) PairMovingWithStill();
     for (auto& b : bodies)
       if (b->needsRebuild || !b->inWorld) RebuildBody(*b);
   }

@@ -90,6 +90,23 @@ TEST_F(TriggerTest, AFallingBodyThroughAGateInASceneFileHitsTheGroundOnce) {
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
 }
 
+// Thousands of pieces placed at once go into the world without each looking for the others
+// (the square of their number); a body that was already there still meets every one.
+TEST_F(TriggerTest, ThousandsOfGatesPiledAroundAWaitingBodyEachReachIt) {
+  GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1}, false, "kinematic");
+  engine.RunFor(0.1);
+  const std::size_t count = 3000;
+  auto pile = std::make_unique<GameObject>("Pile");
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* box = pile->AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+  }
+  engine.AddRoot(std::move(pile));
+  engine.RunFor(0.1);
+  EXPECT_EQ(Log(car), Events(count, "enter Pile Untagged"));
+}
+
 // A trigger needs a body on at least one side, as in the common engines: two fixed things
 // overlapping report nothing.
 struct PairCase {
