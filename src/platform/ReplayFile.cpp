@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -122,6 +123,8 @@ bool ClockFromJson(const json& in, Engine::ClockState* out) {
       return false;
     values[i] = it->get<double>();
   }
+  // The time scale is a float in the engine: past its range it would turn infinite.
+  if (values[4] > std::numeric_limits<float>::max()) return false;
   *out = {values[0], values[1], values[2], values[3], static_cast<float>(values[4])};
   return true;
 }

@@ -123,6 +123,8 @@ std::vector<BadFile> BadFiles() {
   std::string deepFields = body;
   deepFields.insert(deepFields.find("\"fields\":{") + 10,
                     "\"deep\":" + std::string(20000, '[') + std::string(20000, ']') + ",");
+  std::string fastClock = body;
+  fastClock.replace(fastClock.find("\"timeScale\":1.0"), 15, "\"timeScale\":1e300");
   return {
       {"empty", "", "not a replay file"},
       {"a picture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "not a replay file"},
@@ -139,6 +141,7 @@ std::vector<BadFile> BadFiles() {
       {"a touch in no phase", WithHead("7.1.0", badTouch), "phase"},
       {"a generator state that is none", WithHead("7.1.0", badRandom), "generator state"},
       {"a body that is a list", WithHead("7.1.0", "[1,2]"), "not an object"},
+      {"a time scale past a float", WithHead("7.1.0", fastClock), "clock"},
       {"fields nested 20,000 deep", WithHead("7.1.0", deepFields), "nest deeper than 128 levels"},
   };
 }
