@@ -284,6 +284,13 @@ bool ReplayFile::WriteFile(const std::string& path, const ReplayData& replay, st
 
 std::optional<ReplayData> ReplayFile::ReadFile(const std::string& path,
                                                std::string_view gameVersion, std::string* error) {
+  // Opening a pipe or a device waits for a writer, perhaps for ever: only a file is read.
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    if (error) *error = "replay refused: " + path + " is not a regular file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "replay refused: there is no readable replay file at " + path;

@@ -390,6 +390,24 @@ TEST_F(DriverTest, RaisedStopFlagEndsTheRunBeforeTheNextCommand) {
   EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(DriverTest, AnAdvanceCutShortByTheStopSignalSaysSo) {
+  std::atomic<bool> stop{false};
+  int frames = 0;
+  Driver::Settings settings;
+  settings.stop = &stop;
+  settings.runFrame = [&](Engine& e) {
+    if (++frames == 3) stop = true;
+    e.Frame();
+  };
+  Driver stopped(engine, std::move(settings));
+  json answer = json::parse(stopped.Handle(R"({"cmd":"advance","seconds":2})"));
+  EXPECT_EQ(answer["ok"], false) << answer;
+  EXPECT_NE(
+      answer.value("error", "").find("told to stop after 3 frames, before 2.0 s of game time"),
+      std::string::npos)
+      << answer;
+}
+
 TEST_F(DriverTest, FramesRunThroughTheProgramsFrameRunner) {
   int frames = 0;
   Driver::Settings settings;
