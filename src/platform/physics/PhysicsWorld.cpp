@@ -647,6 +647,42 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Bullet moves pieces that stay still from its tree of moving proxies to its tree of fixed
+  // ones a step later, one insertion each; thousands piled in one place would make that tree a
+  // list that each insertion walks down. Moved now, with the tree rebuilt as they go in, it
+  // stays a tree. This is the step's own move (the same lists, the same fields), done early.
+  void Settle(const std::vector<btBroadphaseProxy*>& still) {
+    btDbvtBroadphase& bp = *broadphase;
+    auto unlink = [&bp](btDbvtProxy* p) {
+      if (p->links[0]) {
+        p->links[0]->links[1] = p->links[1];
+      } else {
+        bp.m_stageRoots[p->stage] = p->links[1];
+      }
+      if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    };
+    auto linkFixed = [&bp](btDbvtProxy* p) {
+      btDbvtProxy*& list = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+      p->links[0] = nullptr;
+      p->links[1] = list;
+      if (list) list->links[0] = p;
+      list = p;
+    };
+    std::size_t moved = 0;
+    for (btBroadphaseProxy* handle : still) {
+      auto* p = static_cast<btDbvtProxy*>(handle);
+      if (p->stage == btDbvtBroadphase::STAGECOUNT) continue;
+      unlink(p);
+      linkFixed(p);
+      bp.m_sets[0].remove(p->leaf);
+      p->leaf = bp.m_sets[1].insert(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
+      p->stage = btDbvtBroadphase::STAGECOUNT;
+      if (++moved % kRebalanceEvery == 0) bp.m_sets[1].optimizeTopDown(2);
+    }
+    bp.m_fixedleft = bp.m_sets[1].m_leaves;
+    bp.m_needcleanup = true;
+  }
+
   void Reconcile() {
     dirty = false;
     for (auto& b : bodies) EnsureBody(*b);
@@ -654,6 +690,7 @@ struct PhysicsWorld::Impl {
     for (auto& e : colliders) pending.push_back(e.get());
     OwnerMemo owners;
     std::size_t placed = 0;
+    std::vector<btBroadphaseProxy*> still;  // placed without looking for pairs
     for (ColliderEntry* e : pending) {
       Rigidbody* owner = OwnerOf(e->collider->gameObject(), owners);
       bool trigger = e->collider->isTrigger;
@@ -675,6 +712,7 @@ struct PhysicsWorld::Impl {
         // along a line (a wall of boxes), grows into a list that each insertion walks down.
         // Rebuilding it now and then keeps a big build linear; a track's few hundred
         // colliders never reach it.
+        if (broadphase->m_deferedcollide) still.push_back(e->object->getBroadphaseHandle());
         if (++placed % kRebalanceEvery == 0) {
           broadphase->m_sets[0].optimizeTopDown(2);
           // Each insertion also visits every piece it overlaps, looking for pairs, though no
@@ -685,7 +723,10 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if (broadphase->m_deferedcollide) PairMovingWithStill();
+    if (broadphase->m_deferedcollide) {
+      PairMovingWithStill();
+      Settle(still);
+    }
     for (auto& b : bodies)
       if (b->needsRebuild || !b->inWorld) RebuildBody(*b);
   }

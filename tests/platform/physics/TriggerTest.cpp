@@ -107,6 +107,20 @@ TEST_F(TriggerTest, ThousandsOfGatesPiledAroundAWaitingBodyEachReachIt) {
   EXPECT_EQ(Log(car), Events(count, "enter Pile Untagged"));
 }
 
+TEST_F(TriggerTest, ABodyDroppedOnThousandsOfPiledBoxesLandsOnThem) {
+  auto pile = std::make_unique<GameObject>("Pile");
+  for (int i = 0; i < 3000; ++i) pile->AddComponent<BoxCollider>()->size = {2, 2, 2};
+  pile->AddComponent<EventLog>();
+  GameObject* ground = engine.AddRoot(std::move(pile));
+  engine.RunFor(0.1);
+  GameObject* crate = Box("Crate", {0, 4, 0}, {1, 1, 1}, false, "dynamic");
+  crate->GetComponent<Rigidbody>()->useGravity = true;
+  engine.RunFor(3.0);
+  EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.05f);
+  ASSERT_FALSE(Log(ground).empty());
+  EXPECT_EQ(Log(ground).front(), "hit Crate Untagged");
+}
+
 // A trigger needs a body on at least one side, as in the common engines: two fixed things
 // overlapping report nothing.
 struct PairCase {
