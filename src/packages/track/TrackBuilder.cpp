@@ -141,8 +141,8 @@ Component::Builds TrackBuilder::WillBuild() const {
   add(data_.places.size(), 0);
   for (const SceneryRule& rule : data_.scenery) {
     double along = std::ceil((line_->length() - rule.every * 0.5f) / rule.every);
-    auto laid =
-        static_cast<std::size_t>(std::clamp(along, 0.0, double(track_limits::kMaxSceneryItems)));
+    auto laid = static_cast<std::size_t>(
+        std::clamp(along, 0.0, static_cast<double>(track_limits::kMaxSceneryItems)));
     std::size_t items = laid * (rule.side == 0 ? 2 : 1);
     // Objects and components of one item: a rock is one shape; a building a block under its
     // place; a tree, a lamp and a stand two parts under theirs (a lamp's head lit at night).
