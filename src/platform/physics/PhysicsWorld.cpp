@@ -712,7 +712,10 @@ struct PhysicsWorld::Impl {
         // along a line (a wall of boxes), grows into a list that each insertion walks down.
         // Rebuilding it now and then keeps a big build linear; a track's few hundred
         // colliders never reach it.
-        if (broadphase->m_deferedcollide) still.push_back(e->object->getBroadphaseHandle());
+        btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+        bool fixed = proxy->m_collisionFilterGroup == kStatic ||
+                     proxy->m_collisionFilterGroup == kStaticTrigger;
+        if (broadphase->m_deferedcollide && fixed) still.push_back(proxy);
         if (++placed % kRebalanceEvery == 0) {
           broadphase->m_sets[0].optimizeTopDown(2);
           // Each insertion also visits every piece it overlaps, looking for pairs, though no
