@@ -123,6 +123,10 @@ std::vector<BadFile> BadFiles() {
   std::string deepFields = body;
   deepFields.insert(deepFields.find("\"fields\":{") + 10,
                     "\"deep\":" + std::string(20000, '[') + std::string(20000, ']') + ",");
+  // A press far past a float's range: kept as a float it turned infinite and did not write back.
+  std::string farPress = body;
+  std::size_t press = farPress.find("\"pressAt\":[") + 11;
+  farPress.replace(press, farPress.find(',', press) - press, "1e71");
   std::string fastClock = body;
   fastClock.replace(fastClock.find("\"timeScale\":1.0"), 15, "\"timeScale\":1e300");
   return {
@@ -141,6 +145,7 @@ std::vector<BadFile> BadFiles() {
       {"a touch in no phase", WithHead("7.1.0", badTouch), "phase"},
       {"a generator state that is none", WithHead("7.1.0", badRandom), "generator state"},
       {"a body that is a list", WithHead("7.1.0", "[1,2]"), "not an object"},
+      {"a press past a float", WithHead("7.1.0", farPress), "'pressAt' is not 2 finite numbers"},
       {"a time scale past a float", WithHead("7.1.0", fastClock), "clock"},
       {"fields nested 20,000 deep", WithHead("7.1.0", deepFields), "nest deeper than 128 levels"},
   };
