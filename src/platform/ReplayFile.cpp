@@ -60,7 +60,9 @@ bool EntryFromJson(const json& in, SettingsStore::Entry* out) {
     out->intValue = static_cast<int>(v);
     return true;
   }
-  if (in.contains("float") && in["float"].is_number() && std::isfinite(in["float"].get<double>())) {
+  // A stored float past a float's range would turn infinite and not write back.
+  if (in.contains("float") && in["float"].is_number() && std::isfinite(in["float"].get<double>()) &&
+      std::abs(in["float"].get<double>()) <= std::numeric_limits<float>::max()) {
     out->kind = SettingsStore::Kind::Float;
     out->floatValue = in["float"].get<float>();
     return true;

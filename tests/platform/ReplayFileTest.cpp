@@ -127,6 +127,9 @@ std::vector<BadFile> BadFiles() {
   std::string farPress = body;
   std::size_t press = farPress.find("\"pressAt\":[") + 11;
   farPress.replace(press, farPress.find(',', press) - press, "1e71");
+  std::string hugeSpeed = body;
+  std::size_t speed = hugeSpeed.find("\"float\":") + 8;
+  hugeSpeed.replace(speed, hugeSpeed.find('}', speed) - speed, "1e300");
   std::string fastClock = body;
   fastClock.replace(fastClock.find("\"timeScale\":1.0"), 15, "\"timeScale\":1e300");
   return {
@@ -146,6 +149,7 @@ std::vector<BadFile> BadFiles() {
       {"a generator state that is none", WithHead("7.1.0", badRandom), "generator state"},
       {"a body that is a list", WithHead("7.1.0", "[1,2]"), "not an object"},
       {"a press past a float", WithHead("7.1.0", farPress), "'pressAt' is not 2 finite numbers"},
+      {"a stored float past a float", WithHead("7.1.0", hugeSpeed), "saved game is bad"},
       {"a time scale past a float", WithHead("7.1.0", fastClock), "clock"},
       {"fields nested 20,000 deep", WithHead("7.1.0", deepFields), "nest deeper than 128 levels"},
   };
