@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/components/AnimationClip.h"
 
@@ -36,8 +38,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  nlohmann::json in = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (in.is_discarded()) return 0;
+  // Bounded as the scene loader bounds the file the clips come from.
+  nlohmann::json in;
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!cw::JsonText::Parse(text, &in).ok()) return 0;
   std::vector<cw::AnimationClip> clips;
   std::string error;
   if (!cw::ClipsFromJson(in, &clips, &error)) {

@@ -82,9 +82,9 @@ void GhostLap::Start() {
     return;
   }
   track_ = gameObject()->engine()->sceneName();
-  if (Prefs::HasKey(SamplesKey(track_))) {
+  if (Prefs::HasKey(SamplesKey(track_)) || Prefs::HasKey(TimeKey(track_))) {
     auto stored = Decode(Prefs::GetString(SamplesKey(track_)));
-    if (stored)
+    if (stored && TimeFits(*stored))
       best_ = std::move(*stored);
     else
       Log::Warning("the stored ghost lap of " + track_ + " is unreadable; a new one is kept");
@@ -134,11 +134,20 @@ void GhostLap::EndLap(double now) {
   Record(now, true);
   if (current_.size() < 2) return;
   auto ms = static_cast<int>((now - lapStart_) * 1000.0);
-  bool faster = !Prefs::HasKey(TimeKey(track_)) || ms < Prefs::GetInt(TimeKey(track_));
+  // Without a readable best lap there is nothing to beat, whatever time is stored with it.
+  bool faster = best_.empty() || ms < Prefs::GetInt(TimeKey(track_));
   if (!faster) return;
   Prefs::SetString(SamplesKey(track_), Encode(current_));
   Prefs::SetInt(TimeKey(track_), ms);
   best_ = current_;
+}
+
+bool GhostLap::TimeFits(const std::vector<Sample>& samples) const {
+  if (!Prefs::HasKey(TimeKey(track_))) return false;
+  // The last sample is taken at the line, so the lap lasted at least that long; a damaged
+  // time (1 ms) would otherwise be a best that no lap ever beats.
+  double last = static_cast<double>(samples.back().time) * 1000.0;
+  return Prefs::GetInt(TimeKey(track_)) + kTimeSlackMs >= last;
 }
 
 void GhostLap::Show(double now) {

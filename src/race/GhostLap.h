@@ -54,6 +54,9 @@ class GhostLap : public Component {
   // A sample every `sampleEvery`, and always the one at the line (`last`).
   void Record(double now, bool last);
   void Show(double now);
+  // The stored lap time is no shorter than the stored samples' lap.
+  bool TimeFits(const std::vector<Sample>& samples) const;
+  static constexpr int kTimeSlackMs = 2;  // the time is cut to whole milliseconds
 
   GameObject* player_ = nullptr;
   CarLaps* laps_ = nullptr;

@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
@@ -141,14 +143,22 @@ TEST(Program, StopSignalsEndTheRunWithTheStoreCommitted) {
 
 // A scene of two hundred objects that each build the game's Meadow track when they wake: an
 // ordinary scene file whose loading takes far longer than the program may take to stop.
+// One track at the far end of the limits (a lap of 18.8 km on 2,000 points, a rock every 8 m
+// on both sides) builds for seconds in the sanitizer build: a long frame, and still a scene
+// the loader takes.
 void WriteSlowScene(const TempFolder& assets) {
   fs::create_directories(assets / "scenes");
-  std::ofstream scene(assets / "scenes" / "Slow.json");
-  scene << "{\"objects\":[";
-  for (int i = 0; i < 200; ++i)
-    scene << (i ? "," : "") << "{\"name\":\"Track" << i
-          << "\",\"components\":[{\"type\":\"TrackBuilder\",\"track\":\"Meadow\"}]}";
-  scene << "]}";
+  fs::create_directories(assets / "tracks");
+  std::ofstream track(assets / "tracks" / "Long.json");
+  track << R"({"scenery":[{"kind":"rock","every":8}],"centre":[)";
+  for (int i = 0; i < 2000; ++i) {
+    double turn = 2.0 * std::numbers::pi * i / 2000.0;
+    track << (i ? "," : "") << "[" << 3000.0 * std::cos(turn) << ",0," << 3000.0 * std::sin(turn)
+          << "]";
+  }
+  track << "]}";
+  std::ofstream(assets / "scenes" / "Slow.json")
+      << R"({"objects":[{"name":"Track","components":[{"type":"TrackBuilder","track":"Long"}]}]})";
 }
 
 TEST(Program, AStopSignalEndsTheRunEvenInTheMiddleOfALongFrame) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -277,6 +278,22 @@ TEST(ReplayDriveRefusal, AReplayFileTheGameCannotPlayChangesNothing) {
                            "--headless --replay '" + (folder / "none.cwreplay").string() + "'");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_FALSE(fs::exists(data.File()));
+
+  // Not a file at all: opening a pipe would wait for a writer until a signal came.
+  fs::path pipe = folder / "pipe.cwreplay";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& odd : {pipe, folder / "a folder.cwreplay"}) {
+    fs::create_directories(folder / "a folder.cwreplay");
+    TempFolder oddData{"cw-replay-odd"};
+    DriveRun run =
+        Drive({R"({"cmd":"scene"})"}, oddData.path(), "--headless --replay '" + odd.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << odd;
+    std::ifstream errors(oddData / "stderr.txt");
+    std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("replay refused: " + odd.string() + " is not a regular file"),
+              std::string::npos)
+        << said;
+  }
 }
 
 // When the race's replay cannot be kept (a folder stands where the file goes), Replay says

@@ -8,6 +8,7 @@
 #include "app/GameRegistry.h"
 #include "packages/racepos/CarLaps.h"
 #include "packages/vehicle/AIDriver.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/components/Collider.h"
 #include "platform/components/MeshRenderer.h"
@@ -171,6 +172,40 @@ TEST_F(GhostLapRace, AGhostKeptEveryFrameStandsExactlyWhereTheCarStood) {
   ASSERT_TRUE(second.finished);
   EXPECT_GT(second.lapFramesWithGhost[best], 600);
   EXPECT_LT(second.farthest[best], 0.01f) << "lap " << best;
+}
+
+// A stored best that cannot be raced against is no best: the first lap of the trial replaces
+// it, as the log line says.
+TEST_F(GhostLapRace, ADamagedStoredBestIsReplacedByTheNextLap) {
+  const std::string minute = GhostLap::Encode(
+      {{0.0f, Vector3(0), math::Identity()}, {60.0f, Vector3(1), math::Identity()}});
+  struct Case {
+    const char* what;
+    const char* samples;  // nullptr: none stored
+    bool time;            // a time of 1 ms stored
+  };
+  const Case cases[] = {
+      {"a time of 1 ms with a minute's lap", minute.c_str(), true},
+      {"a time of 1 ms with unreadable samples", "one two three", true},
+      {"a time of 1 ms and no samples", nullptr, true},
+      {"samples without a time", minute.c_str(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store_ = SettingsStore::InMemory();
+    store_->SetString(ProgressKeys::InstructionShown, ProgressKeys::Done);
+    if (c.samples) store_->SetString(GhostLap::SamplesKey("Level"), c.samples);
+    if (c.time) store_->SetInt(GhostLap::TimeKey("Level"), 1);
+    std::size_t since = Log::NextLineNumber();
+    GhostRun run = Race("Level");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(Log::Count("the stored ghost lap of Level is unreadable; a new one is kept", since),
+              1u);
+    EXPECT_GT(run.bestAfterLapOne, 5000);
+    auto kept = GhostLap::Decode(store_->GetString(GhostLap::SamplesKey("Level")));
+    ASSERT_TRUE(kept);
+    EXPECT_NEAR(kept->back().time * 1000.0f, static_cast<float>(run.lapTime), 1.0f);
+  }
 }
 
 TEST_F(GhostLapRace, OutsideTimeTrialsThereIsNoGhost) {

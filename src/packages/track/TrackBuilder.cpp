@@ -118,6 +118,42 @@ bool TrackBuilder::Build() {
   return true;
 }
 
+Component::Builds TrackBuilder::WillBuild() const {
+  Builds b;
+  auto add = [&b](std::size_t objects, std::size_t components) {
+    b.objects += objects;
+    b.components += components;
+  };
+  // The groups, "Grid" and its slots, which the builder makes whatever the file says.
+  add(7 + std::max(gridSlots.size(), gridHolders.size()), 0);
+  if (!line_) return b;
+  add(4, 6);  // sun, ground, road, start line
+  std::size_t walls = 2 * (line_->points().size() / 2);
+  add(walls, 2 * walls);
+  add(static_cast<std::size_t>(std::max(8L, std::lround(line_->length() / kWaypointSpacing))), 0);
+  if (tracker) {
+    long rows = data_.sensorRows > 0 ? data_.sensorRows
+                                     : std::max(6L, std::lround(line_->length() / 40.0f));
+    add(4 * static_cast<std::size_t>(rows), 3 * static_cast<std::size_t>(rows));
+  }
+  add(static_cast<std::size_t>(data_.checkpoints), static_cast<std::size_t>(data_.checkpoints));
+  add(data_.pickups.size(), data_.pickups.size());
+  add(data_.places.size(), 0);
+  for (const SceneryRule& rule : data_.scenery) {
+    double along = std::ceil((line_->length() - rule.every * 0.5f) / rule.every);
+    auto laid = static_cast<std::size_t>(
+        std::clamp(along, 0.0, static_cast<double>(track_limits::kMaxSceneryItems)));
+    std::size_t items = laid * (rule.side == 0 ? 2 : 1);
+    // Objects and components of one item: a rock is one shape; a building a block under its
+    // place; a tree, a lamp and a stand two parts under theirs (a lamp's head lit at night).
+    bool rock = rule.kind == "rock", building = rule.kind == "building";
+    std::size_t objects = rock ? 1 : building ? 2 : 3;
+    std::size_t components = rule.kind == "lamp" ? 3 : rock || building ? 1 : 2;
+    add(items * objects, items * components);
+  }
+  return b;
+}
+
 float TrackBuilder::DistanceAt(float share) const {
   return line_ ? startDistance_ + share * line_->length() : 0.0f;
 }

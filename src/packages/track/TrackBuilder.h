@@ -62,6 +62,9 @@ class TrackBuilder : public Component {
   static constexpr float kGridRowGap = 8.0f;
 
   void Awake() override;
+  // Everything Build makes, counted from the track file read while the scene loads: scenery
+  // a bend hides is counted too, a prefab instance as its root alone.
+  Builds WillBuild() const override;
   // Builds everything, once; false (and an error line) when the track cannot be read.
   bool Build();
 

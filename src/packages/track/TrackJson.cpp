@@ -8,6 +8,8 @@
 
 #include "packages/track/TrackLimits.h"
 #include "platform/base/CountingIterator.h"
+#include "platform/base/Limits.h"
+#include "platform/scene/FieldJson.h"
 
 namespace cw {
 
@@ -143,7 +145,8 @@ class TrackSax {
       if (!path.empty() && name.front() != '[') path += '.';
       path += name;
     }
-    return path.empty() ? "track" : path;
+    // A path as deep as the nesting bound allows would make a line of hundreds of "[0]".
+    return path.empty() ? "track" : ShortenForError(path, 2 * limits::kQuotedChars);
   }
 
   bool TooLong(const std::string& path, const std::string& text, std::size_t at) {

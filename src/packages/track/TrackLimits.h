@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/base/Limits.h"
+
 // What a track file may ask for. Everything the builder makes grows with these numbers, so
 // they keep a mistyped or hostile file from costing more than a moment: a file past one is
 // refused with an error naming the key and the limit, and a file inside them builds in a
@@ -11,8 +13,9 @@ namespace cw::track_limits {
 
 // The file itself.
 constexpr std::size_t kMaxFileBytes = 1u << 20;
-constexpr int kMaxDepth = 8;                 // objects and lists inside each other
-constexpr std::size_t kMaxTextLength = 200;  // any string: a title, a name, a material
+constexpr int kMaxDepth = ::cw::limits::kJsonDepth;  // objects and lists inside each other,
+                                                     // as every JSON reader of the game bounds them
+constexpr std::size_t kMaxTextLength = 200;          // any string: a title, a name, a material
 
 // How many of each thing one track may have.
 constexpr std::size_t kMaxCentrePoints = 2000;

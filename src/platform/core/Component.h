@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,15 @@ class Component {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collision&) {}
+
+  // What a component that builds when it wakes (a track's road, barriers and scenery) will
+  // add to its scene, so that the loader holds it to the scene's limits before anything is
+  // built. Asked once its fields are all written.
+  struct Builds {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+  };
+  virtual Builds WillBuild() const { return {}; }
 
   // Runs the routine at once up to its first wait; it then belongs to this component and ends
   // when the component is destroyed or its object becomes inactive.

@@ -2,6 +2,8 @@
 
 #include <istream>
 
+#include "platform/base/JsonText.h"
+#include "platform/base/Limits.h"
 #include "platform/driver/Driver.h"
 
 namespace cw {
@@ -41,32 +43,20 @@ bool CommandReader::Parse(const std::string& line, json* out, std::string* error
     *error = "the line is longer than " + std::to_string(Driver::Limits::kMaxLineBytes) + " bytes";
     return false;
   }
-  // The parser walks nesting without recursion; what is built from it (comparisons, dumps)
-  // does recurse, so a deep value is dropped as it is read and the line refused.
-  bool tooDeep = false;
-  json::parser_callback_t depthGuard = [&tooDeep](int depth, json::parse_event_t event, json&) {
-    bool opens =
-        event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-    if (opens && depth >= Driver::Limits::kMaxDepth) {
-      tooDeep = true;
+  JsonText::Result read = JsonText::Parse(line, out);
+  switch (read.fault) {
+    case JsonText::Fault::None:
+      break;
+    case JsonText::Fault::Syntax:
+      *error = "the line is not JSON (at byte " + std::to_string(read.byte) + ")";
       return false;
-    }
-    return true;
-  };
-  try {
-    *out = json::parse(line, depthGuard);
-  } catch (const json::parse_error& e) {
-    *error = "the line is not JSON (at byte " + std::to_string(e.byte) + ")";
-    return false;
-  } catch (const json::exception&) {
-    // The parser's only other complaint: a number too large for a double (1e999).
-    *error = "the line holds a number too large for a double";
-    return false;
-  }
-  if (tooDeep) {
-    *error = "the line nests arrays and objects deeper than " +
-             std::to_string(Driver::Limits::kMaxDepth) + " levels";
-    return false;
+    case JsonText::Fault::NumberTooLarge:
+      *error = "the line holds a number too large for a double";
+      return false;
+    case JsonText::Fault::TooDeep:
+      *error = "the line nests arrays and objects deeper than " +
+               std::to_string(limits::kJsonDepth) + " levels";
+      return false;
   }
   return true;
 }

@@ -9,7 +9,7 @@ namespace cw {
 
 // The driver's input, taken so that no line costs more than its length: a line longer than
 // Driver::Limits::kMaxLineBytes is skipped without being kept, nesting deeper than
-// Driver::Limits::kMaxDepth is refused, and a number beyond a double is an error like any
+// limits::kJsonDepth is refused, and a number beyond a double is an error like any
 // syntax error rather than an exception out of the parser.
 class CommandReader {
  public:

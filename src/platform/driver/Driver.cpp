@@ -376,6 +376,12 @@ struct Driver::Impl {
         return Fail("the game's clock stood still (time scale 0) for " + std::to_string(stalled) +
                     " frames");
     }
+    // Cut short, the frames that ran are not what was asked for: the caller must not go on as
+    // if the time had passed.
+    if (engine.time() + 1e-9 < end)
+      return Fail(std::string(StopRaised() ? "told to stop" : "the game quit") + " after " +
+                  std::to_string(ran) + " frames, before " + Answer(seconds).dump() +
+                  " s of game time had passed");
     a["frames"] = ran;
     return true;
   }

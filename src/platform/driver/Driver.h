@@ -40,8 +40,6 @@ class Driver {
   struct Limits {
     // A longer line is skipped unread rather than parsed.
     static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
-    // Arrays and objects nested deeper than this (the command object is level 1).
-    static constexpr int kMaxDepth = 32;
     // Names, paths, keys, component, field, message and method names.
     static constexpr std::size_t kMaxNameBytes = 1024;
     // A string stored with pref.set, and a screenshot's file name.

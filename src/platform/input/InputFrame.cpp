@@ -1,6 +1,7 @@
 #include "platform/input/InputFrame.h"
 
 #include <cmath>
+#include <limits>
 
 namespace cw {
 
@@ -22,12 +23,20 @@ bool ReadNumber(const json& in, const char* key, double* out, std::string* error
   return true;
 }
 
+// A number the frame keeps as a float: a larger one would turn infinite and not write back.
+bool ReadFloat(const json& v, float* out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+  *out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadVector(const json& in, const char* key, std::size_t size, float* out, std::string* error) {
   auto it = in.find(key);
   bool ok = it != in.end() && it->is_array() && it->size() == size;
   for (std::size_t i = 0; ok && i < size; ++i) {
-    ok = (*it)[i].is_number() && std::isfinite((*it)[i].get<double>());
-    if (ok) out[i] = (*it)[i].get<float>();
+    ok = ReadFloat((*it)[i], &out[i]);
   }
   if (!ok)
     *error = std::string("input frame: '") + key + "' is not " + std::to_string(size) +
@@ -61,8 +70,9 @@ bool ReadAxes(const json& in, std::map<std::string, float>* out, std::string* er
   bool ok = it != in.end() && it->is_object();
   if (ok) {
     for (auto a = it->begin(); ok && a != it->end(); ++a) {
-      ok = a.value().is_number() && std::isfinite(a.value().get<double>());
-      if (ok) (*out)[a.key()] = a.value().get<float>();
+      float value = 0.0f;
+      ok = ReadFloat(a.value(), &value);
+      if (ok) (*out)[a.key()] = value;
     }
   }
   if (!ok) *error = "input frame: 'axes' is not a table of finite numbers";

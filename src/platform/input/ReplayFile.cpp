@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
+#include "platform/base/JsonText.h"
 #include "platform/base/Random.h"
 
 namespace cw {
@@ -58,7 +60,9 @@ bool EntryFromJson(const json& in, SettingsStore::Entry* out) {
     out->intValue = static_cast<int>(v);
     return true;
   }
-  if (in.contains("float") && in["float"].is_number() && std::isfinite(in["float"].get<double>())) {
+  // A stored float past a float's range would turn infinite and not write back.
+  if (in.contains("float") && in["float"].is_number() && std::isfinite(in["float"].get<double>()) &&
+      std::abs(in["float"].get<double>()) <= std::numeric_limits<float>::max()) {
     out->kind = SettingsStore::Kind::Float;
     out->floatValue = in["float"].get<float>();
     return true;
@@ -121,6 +125,8 @@ bool ClockFromJson(const json& in, Engine::ClockState* out) {
       return false;
     values[i] = it->get<double>();
   }
+  // The time scale is a float in the engine: past its range it would turn infinite.
+  if (values[4] > std::numeric_limits<float>::max()) return false;
   *out = {values[0], values[1], values[2], values[3], static_cast<float>(values[4])};
   return true;
 }
@@ -243,8 +249,9 @@ std::optional<ReplayData> ReplayFile::Read(std::string_view bytes, std::string_v
   if (bytes.size() - at > length) return refuse("the file has bytes after its end");
   std::string_view text = bytes.substr(at);
   if (Crc32(text) != checksum) return refuse("the file is damaged (its checksum does not match)");
-  json parsed = json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) return refuse("the file's body is not readable");
+  json parsed;
+  if (JsonText::Result read = JsonText::Parse(text, &parsed); !read.ok())
+    return refuse("the file's body is not readable: " + read.Why());
   ReplayData replay;
   replay.gameVersion = version;
   if (!ReadBody(parsed, &replay, &why)) return refuse(why);
@@ -279,6 +286,13 @@ bool ReplayFile::WriteFile(const std::string& path, const ReplayData& replay, st
 
 std::optional<ReplayData> ReplayFile::ReadFile(const std::string& path,
                                                std::string_view gameVersion, std::string* error) {
+  // Opening a pipe or a device waits for a writer, perhaps for ever: only a file is read.
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    if (error) *error = "replay refused: " + path + " is not a regular file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "replay refused: there is no readable replay file at " + path;

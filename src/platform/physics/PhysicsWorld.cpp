@@ -645,6 +645,66 @@ struct PhysicsWorld::Impl {
     if (VehicleEntry* v = FindVehicle(b.rb)) v->builtFor = nullptr;
   }
 
+  // What an insertion would have found for the objects that are not still pieces: every
+  // overlap of their bounds, each kept or dropped by the pair cache's group filter.
+  void PairMovingWithStill() {
+    broadphase->m_deferedcollide = false;
+    struct Pairing : btBroadphaseAabbCallback {
+      btBroadphaseProxy* self = nullptr;
+      btOverlappingPairCache* pairs = nullptr;
+      bool process(const btBroadphaseProxy* other) override {
+        if (other != self) pairs->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+        return true;
+      }
+    } pairing;
+    pairing.pairs = broadphase->getOverlappingPairCache();
+    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+      if (!proxy) continue;
+      int group = proxy->m_collisionFilterGroup;
+      if (group == kStatic || group == kStaticTrigger) continue;
+      pairing.self = proxy;
+      broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, pairing);
+    }
+  }
+
+  // Bullet moves pieces that stay still from its tree of moving proxies to its tree of fixed
+  // ones a step later, one insertion each; thousands piled in one place would make that tree a
+  // list that each insertion walks down. Moved now, with the tree rebuilt as they go in, it
+  // stays a tree. This is the step's own move (the same lists, the same fields), done early.
+  void Settle(const std::vector<btBroadphaseProxy*>& still) {
+    btDbvtBroadphase& bp = *broadphase;
+    auto unlink = [&bp](btDbvtProxy* p) {
+      if (p->links[0]) {
+        p->links[0]->links[1] = p->links[1];
+      } else {
+        bp.m_stageRoots[p->stage] = p->links[1];
+      }
+      if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    };
+    auto linkFixed = [&bp](btDbvtProxy* p) {
+      btDbvtProxy*& list = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+      p->links[0] = nullptr;
+      p->links[1] = list;
+      if (list) list->links[0] = p;
+      list = p;
+    };
+    std::size_t moved = 0;
+    for (btBroadphaseProxy* handle : still) {
+      auto* p = static_cast<btDbvtProxy*>(handle);
+      if (p->stage == btDbvtBroadphase::STAGECOUNT) continue;
+      unlink(p);
+      linkFixed(p);
+      bp.m_sets[0].remove(p->leaf);
+      p->leaf = bp.m_sets[1].insert(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
+      p->stage = btDbvtBroadphase::STAGECOUNT;
+      if (++moved % kRebalanceEvery == 0) bp.m_sets[1].optimizeTopDown(2);
+    }
+    bp.m_fixedleft = bp.m_sets[1].m_leaves;
+    bp.m_needcleanup = true;
+  }
+
   void Reconcile() {
     dirty = false;
     for (auto& b : bodies) EnsureBody(*b);
@@ -652,6 +712,7 @@ struct PhysicsWorld::Impl {
     for (auto& e : colliders) pending.push_back(e.get());
     OwnerMemo owners;
     std::size_t placed = 0;
+    std::vector<btBroadphaseProxy*> still;  // placed without looking for pairs
     for (ColliderEntry* e : pending) {
       Rigidbody* owner = OwnerOf(e->collider->gameObject(), owners);
       bool trigger = e->collider->isTrigger;
@@ -673,8 +734,23 @@ struct PhysicsWorld::Impl {
         // along a line (a wall of boxes), grows into a list that each insertion walks down.
         // Rebuilding it now and then keeps a big build linear; a track's few hundred
         // colliders never reach it.
-        if (++placed % kRebalanceEvery == 0) broadphase->m_sets[0].optimizeTopDown(2);
+        btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+        bool fixed = proxy->m_collisionFilterGroup == kStatic ||
+                     proxy->m_collisionFilterGroup == kStaticTrigger;
+        if (broadphase->m_deferedcollide && fixed) still.push_back(proxy);
+        if (++placed % kRebalanceEvery == 0) {
+          broadphase->m_sets[0].optimizeTopDown(2);
+          // Each insertion also visits every piece it overlaps, looking for pairs, though no
+          // two still pieces ever pair: thousands in one place cost the square of their
+          // number. Past the first batch they go in without looking, and the few moving
+          // objects look for their pairs once at the end.
+          broadphase->m_deferedcollide = true;
+        }
       }
+    }
+    if (broadphase->m_deferedcollide) {
+      PairMovingWithStill();
+      Settle(still);
     }
     for (auto& b : bodies)
       if (b->needsRebuild || !b->inWorld) RebuildBody(*b);

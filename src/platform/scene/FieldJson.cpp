@@ -1,5 +1,6 @@
 #include "platform/scene/FieldJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -214,11 +215,15 @@ bool ParseQuaternion(const json& v, Quaternion* out, std::string* error) {
   q.y = f[1];
   q.z = f[2];
   q.w = f[3];
-  float length = glm::length(q);
-  if (length < 1e-6f) return Fail(error, expected, v, "a rotation cannot have zero length");
+  // Scaled by its largest component first: the square of a huge one (1e20) overflows a float,
+  // and of a tiny one (1e-30) vanishes, either way leaving no direction to keep.
+  float largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z), std::abs(q.w)});
+  if (!(largest > 0.0f)) return Fail(error, expected, v, "a rotation cannot have zero length");
+  Quaternion scaled = q / largest;
+  float length = glm::length(scaled);
   // Hand-typed quaternions are rarely exactly unit length; exact ones pass through untouched so
   // that a value read back compares equal.
-  if (std::abs(length - 1.0f) > 1e-4f) q = q / length;
+  if (std::abs(glm::length(q) - 1.0f) > 1e-4f) q = scaled / length;
   *out = q;
   return true;
 }

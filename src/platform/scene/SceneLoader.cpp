@@ -577,7 +577,7 @@ class Builder {
       if (!WriteGuarded(*ref.field, ref.owner, *ref.value, resolve, &why, &components_))
         return Fail(Where(ref), ref.line, ref.owner->gameObject()->path(), Label(ref), why);
     }
-    return !checkRequired_ || CheckRequired();
+    return CountWhatBuildersBuild() && (!checkRequired_ || CheckRequired());
   }
 
  private:
@@ -590,6 +590,31 @@ class Builder {
 
   static std::string Label(const PendingRef& ref) {
     return ref.label.empty() ? ref.owner->typeName() + "." + ref.field->name : ref.label;
+  }
+
+  // What components build when they wake counts against the same limits as what the files
+  // list: a thousand track builders in a small file would otherwise build for minutes.
+  bool CountWhatBuildersBuild() {
+    for (const MadeComponent& made : made_) {
+      Component& c = *made.component;
+      Component::Builds builds = c.WillBuild();
+      if (builds.objects == 0 && builds.components == 0) continue;
+      objectCount_ += builds.objects;
+      componentCount_ += builds.components;
+      if (objectCount_ <= limits::kObjectsPerScene &&
+          componentCount_ <= limits::kComponentsPerScene)
+        continue;
+      FileContext ctx;
+      ctx.doc = made.doc;
+      ctx.via = made.via;
+      return Fail(ctx, made.line, c.gameObject()->path(), c.typeName(),
+                  "builds " + Count(builds.objects) + " objects and " + Count(builds.components) +
+                      " components when it wakes; with the rest of the scene that is more than " +
+                      Count(limits::kObjectsPerScene) + " objects or " +
+                      Count(limits::kComponentsPerScene) +
+                      " components, the limits for one scene with its prefabs");
+    }
+    return true;
   }
 
   // A required field the files leave out, or a required reference they leave at null; a

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonText.h"
 #include "platform/core/Engine.h"
 #include "platform/render/AssetName.h"
 #include "platform/scene/SceneLoader.h"
@@ -152,8 +153,12 @@ std::string FileOf(const Engine& engine, const Asset& skin, std::string* error) 
 }  // namespace
 
 bool GuiSkins::Parse(const std::string& text, GuiSkin* out, std::string* error) {
-  json in = json::parse(text, nullptr, false);
-  if (in.is_discarded() || !in.is_object()) {
+  json in;
+  if (JsonText::Result read = JsonText::Parse(text, &in); !read.ok()) {
+    *error = "the skin cannot be read: " + read.Why();
+    return false;
+  }
+  if (!in.is_object()) {
     *error = "a skin is a JSON object";
     return false;
   }

@@ -87,6 +87,17 @@ class GateCounter : public Component {
   static void Reflect(TypeBuilder<GateCounter>& t) { t.Field("gates", &GateCounter::gates); }
 };
 
+// Objects below `root` and the components on them, `root` itself left out.
+Component::Builds Below(const GameObject& root) {
+  Component::Builds found;
+  for (const auto& child : root.children()) {
+    Component::Builds inner = Below(*child);
+    found.objects += 1 + inner.objects;
+    found.components += child->components().size() + inner.components;
+  }
+  return found;
+}
+
 class TrackBuilderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -325,7 +336,35 @@ TEST_F(TrackBuilderTest, EveryBuiltInTrackBuildsWithThePackagesOwnNames) {
     EXPECT_TRUE(ChildrenOf("Track/Grid").empty()) << name;
     EXPECT_FALSE(ChildrenOf("Track/Scenery").empty()) << name;
     EXPECT_GE(ChildrenOf("RacePositions").size(), 6u) << name;
+    // What the loader counted against the scene's limits is no less than what was built.
+    Component::Builds counted = builder->WillBuild();
+    Component::Builds track = Below(*engine.FindPath("Track"));
+    Component::Builds rows = Below(*engine.FindPath("RacePositions"));
+    EXPECT_GE(counted.objects, track.objects + rows.objects) << name;
+    EXPECT_GE(counted.components, track.components + rows.components) << name;
   }
+}
+
+TEST_F(TrackBuilderTest, AThousandBuildersInASmallFileAreRefusedBeforeAnythingIsBuilt) {
+  std::string objects;
+  for (int i = 0; i < 1000; ++i) {
+    objects += std::string(i ? ",\n" : "") + R"({"name":"T)" + std::to_string(i) +
+               R"(","components":[{"type":"TrackBuilder","track":"Square"}]})";
+  }
+  std::string error;
+  auto contents =
+      loader.BuildFromText("Many", "{\"objects\":[\n" + objects + "]}", "Many.json", &error);
+  EXPECT_EQ(contents, nullptr);
+  // The first builder past the limit is named, at its line.
+  EXPECT_NE(error.find("Many.json:"), std::string::npos) << error;
+  EXPECT_NE(error.find("field \"TrackBuilder\": builds"), std::string::npos) << error;
+  EXPECT_NE(error.find("more than 20000 objects"), std::string::npos) << error;
+  // One of them is well inside the limits and builds.
+  contents = loader.BuildFromText(
+      "One", "{\"objects\":[" + objects.substr(0, objects.find(",\n")) + "]}", "One.json", &error);
+  ASSERT_NE(contents, nullptr) << error;
+  engine.SwitchTo(std::move(contents));
+  EXPECT_TRUE(engine.FindPath("T0")->GetComponent<TrackBuilder>()->built());
 }
 
 TEST_F(TrackBuilderTest, SceneryKeepsOffTheRoadWhereTwoStretchesRunClose) {

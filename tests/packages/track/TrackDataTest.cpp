@@ -90,7 +90,9 @@ TEST_P(BadTrackFile, IsRefusedWithOneErrorNamingTheFilePlaceKeyAndLimit) {
 }
 
 std::vector<BadTrack> Faults() {
-  const std::string deep = R"("title": [[[[[[[[["deep"]]]]]]]]])";
+  // One bracket past the bound; the error points at the first one too many.
+  const std::string deep = "\"title\": " + std::string(limits::kMaxDepth + 1, '[') + "\"deep\"" +
+                           std::string(limits::kMaxDepth + 1, ']');
   return {
       // What the file says wrong.
       {"Misspelt", Track(R"("lpas": 2)"), "track: unknown key \"lpas\"", "\"lpas\""},
@@ -119,7 +121,7 @@ std::vector<BadTrack> Faults() {
       {"PastADouble", Track(R"("width": 1e400)"), "not valid JSON: number overflow", ""},
       {"KeyTwice", Track(R"("laps": 2, "laps": 3)"), "track: the key \"laps\" appears twice",
        "\"laps\": 3"},
-      {"TooDeep", Track(deep), "nested deeper than 8 levels", "[[\"deep\""},
+      {"TooDeep", Track(deep), "nested deeper than 128 levels", "[[\"deep\""},
       {"LongTitle", Track("\"title\": \"" + std::string(5000, 'x') + "\""),
        "title: a string of 5000 characters, the limit is 200", "\"title\""},
       {"LongValueQuotedShort", Track("\"surface\": [" + Repeat("\"asphalt\"", 500) + "]"),

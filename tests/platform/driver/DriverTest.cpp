@@ -256,7 +256,7 @@ struct HostileLine {
 };
 
 TEST_F(DriverTest, HostileLinesAreRefusedWithinTheLimits) {
-  const std::string deep = std::string(40, '[') + std::string(40, ']');
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
   const std::string longName(5000, 'n');
   const HostileLine cases[] = {
       {R"({"cmd":"step","frames":1e999})", "number too large for a double"},
@@ -283,8 +283,8 @@ TEST_F(DriverTest, HostileLinesAreRefusedWithinTheLimits) {
       {R"({"cmd":"pref.set","key":"Money","kind":"float","value":1e300})", "too large for a float"},
       {R"({"cmd":"log","since":1e10})", "'since' must be from"},
       {R"({"cmd":"screen","width":1e10})", "'width' must be from"},
-      {"{\"cmd\":\"scene\",\"x\":" + deep + "}", "deeper than 32 levels"},
-      {deep, "deeper than 32 levels"},
+      {"{\"cmd\":\"scene\",\"x\":" + deep + "}", "deeper than 128 levels"},
+      {deep, "deeper than 128 levels"},
       {"{\"cmd\":\"load\",\"scene\":\"" + longName + "\"}", "at most 1024 bytes long, not 5000"},
       {"{\"cmd\":\"" + longName + "\"}", "unknown command 'nnnn"},
       {"{\"cmd\":\"scene\",\"" + longName + "\":1}", "no field 'nnnn"},
@@ -388,6 +388,24 @@ TEST_F(DriverTest, RaisedStopFlagEndsTheRunBeforeTheNextCommand) {
   std::ostringstream out;
   stopped.Run(in, out);
   EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(DriverTest, AnAdvanceCutShortByTheStopSignalSaysSo) {
+  std::atomic<bool> stop{false};
+  int frames = 0;
+  Driver::Settings settings;
+  settings.stop = &stop;
+  settings.runFrame = [&](Engine& e) {
+    if (++frames == 3) stop = true;
+    e.Frame();
+  };
+  Driver stopped(engine, std::move(settings));
+  json answer = json::parse(stopped.Handle(R"({"cmd":"advance","seconds":2})"));
+  EXPECT_EQ(answer["ok"], false) << answer;
+  EXPECT_NE(
+      answer.value("error", "").find("told to stop after 3 frames, before 2.0 s of game time"),
+      std::string::npos)
+      << answer;
 }
 
 TEST_F(DriverTest, FramesRunThroughTheProgramsFrameRunner) {

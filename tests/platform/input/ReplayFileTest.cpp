@@ -118,6 +118,20 @@ std::vector<BadFile> BadFiles() {
   badRandom.replace(state, badRandom.find('"', state) - state, "1 2 3");
   std::string badTouch = body;
   badTouch.replace(badTouch.find("\"phase\":1"), 9, "\"phase\":9");
+  // A damaged field that nests far past any reader's bound: copying it once overflowed the
+  // stack.
+  std::string deepFields = body;
+  deepFields.insert(deepFields.find("\"fields\":{") + 10,
+                    "\"deep\":" + std::string(20000, '[') + std::string(20000, ']') + ",");
+  // A press far past a float's range: kept as a float it turned infinite and did not write back.
+  std::string farPress = body;
+  std::size_t press = farPress.find("\"pressAt\":[") + 11;
+  farPress.replace(press, farPress.find(',', press) - press, "1e71");
+  std::string hugeSpeed = body;
+  std::size_t speed = hugeSpeed.find("\"float\":") + 8;
+  hugeSpeed.replace(speed, hugeSpeed.find('}', speed) - speed, "1e300");
+  std::string fastClock = body;
+  fastClock.replace(fastClock.find("\"timeScale\":1.0"), 15, "\"timeScale\":1e300");
   return {
       {"empty", "", "not a replay file"},
       {"a picture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "not a replay file"},
@@ -134,6 +148,10 @@ std::vector<BadFile> BadFiles() {
       {"a touch in no phase", WithHead("7.1.0", badTouch), "phase"},
       {"a generator state that is none", WithHead("7.1.0", badRandom), "generator state"},
       {"a body that is a list", WithHead("7.1.0", "[1,2]"), "not an object"},
+      {"a press past a float", WithHead("7.1.0", farPress), "'pressAt' is not 2 finite numbers"},
+      {"a stored float past a float", WithHead("7.1.0", hugeSpeed), "saved game is bad"},
+      {"a time scale past a float", WithHead("7.1.0", fastClock), "clock"},
+      {"fields nested 20,000 deep", WithHead("7.1.0", deepFields), "nest deeper than 128 levels"},
   };
 }
 

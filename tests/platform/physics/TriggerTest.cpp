@@ -90,6 +90,37 @@ TEST_F(TriggerTest, AFallingBodyThroughAGateInASceneFileHitsTheGroundOnce) {
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
 }
 
+// Thousands of pieces placed at once go into the world without each looking for the others
+// (the square of their number); a body that was already there still meets every one.
+TEST_F(TriggerTest, ThousandsOfGatesPiledAroundAWaitingBodyEachReachIt) {
+  GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1}, false, "kinematic");
+  engine.RunFor(0.1);
+  const std::size_t count = 3000;
+  auto pile = std::make_unique<GameObject>("Pile");
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* box = pile->AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+  }
+  engine.AddRoot(std::move(pile));
+  engine.RunFor(0.1);
+  EXPECT_EQ(Log(car), Events(count, "enter Pile Untagged"));
+}
+
+TEST_F(TriggerTest, ABodyDroppedOnThousandsOfPiledBoxesLandsOnThem) {
+  auto pile = std::make_unique<GameObject>("Pile");
+  for (int i = 0; i < 3000; ++i) pile->AddComponent<BoxCollider>()->size = {2, 2, 2};
+  pile->AddComponent<EventLog>();
+  GameObject* ground = engine.AddRoot(std::move(pile));
+  engine.RunFor(0.1);
+  GameObject* crate = Box("Crate", {0, 4, 0}, {1, 1, 1}, false, "dynamic");
+  crate->GetComponent<Rigidbody>()->useGravity = true;
+  engine.RunFor(3.0);
+  EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.05f);
+  ASSERT_FALSE(Log(ground).empty());
+  EXPECT_EQ(Log(ground).front(), "hit Crate Untagged");
+}
+
 // A trigger needs a body on at least one side, as in the common engines: two fixed things
 // overlapping report nothing.
 struct PairCase {

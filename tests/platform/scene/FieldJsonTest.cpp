@@ -208,6 +208,32 @@ TEST_F(FieldJsonTest, EulerRotationsApplyZThenXThenY) {
   EXPECT_NEAR(forward.z, 0.0f, 1e-6);
 }
 
+// Components far from unit length, typed or damaged, keep their direction: squaring a huge
+// one overflowed to an infinite length and the rotation came out as all zeros.
+TEST_F(FieldJsonTest, QuaternionsOfAnySizeBecomeTheUnitRotationTheyPointAt) {
+  struct Case {
+    const char* input;
+    Quaternion expected;  // (w, x, y, z)
+  };
+  const Case cases[] = {
+      {"[1e20, 0, 0, 0]", Quaternion(0, 1, 0, 0)},
+      {"[0, 0, 0, -3e38]", Quaternion(-1, 0, 0, 0)},
+      {"[3e38, 3e38, 3e38, 3e38]", Quaternion(0.5f, 0.5f, 0.5f, 0.5f)},
+      {"[1e-30, 1e-30, 0, 0]", Quaternion(0, 0.70710678f, 0.70710678f, 0)},
+      {"[0, 0, 2, 0]", Quaternion(0, 0, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::string error;
+    ASSERT_TRUE(FieldFromJson(Field("turn"), probe, json::parse(c.input), resolve, &error))
+        << error;
+    EXPECT_NEAR(probe->turn.w, c.expected.w, 1e-6);
+    EXPECT_NEAR(probe->turn.x, c.expected.x, 1e-6);
+    EXPECT_NEAR(probe->turn.y, c.expected.y, 1e-6);
+    EXPECT_NEAR(probe->turn.z, c.expected.z, 1e-6);
+  }
+}
+
 struct BadValue {
   const char* field;
   const char* input;

@@ -196,6 +196,13 @@ TEST_F(LoaderLimitsTest, EachBadInputIsRefusedWithOneClearError) {
       {"a long value quoted short",
        [] { return ProbeWith("count", "[" + Repeat("0.25", 5000, ",") + "]"); },
        "table.json:1:", "expected int, found array [0.25,0.25,"},
+      {"a rotation of no length",
+       [] {
+         return std::string(R"({"objects":[{"name":"A",)"
+                            "\n"
+                            R"("transform":{"rotation":[0,0,0,0]}}]})");
+       },
+       "table.json:2:", "a rotation cannot have zero length"},
       {"a deep value quoted short", [] { return ProbeWith("count", Nested(120, "[", "]")); },
        "table.json:1:", "found array [[[[[[[[[["},
   };

@@ -49,11 +49,14 @@ TEST(GuiSkinsTest, AFileGivesItsStylesOverTheDefaults) {
 
 TEST(GuiSkinsTest, AFaultNamesTheStyleAndTheKeyAndChangesNothing) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   };
   const Case cases[] = {
       {"[1, 2]", "a skin is a JSON object"},
+      {"{\"label\": {", "the skin cannot be read: not valid JSON (at byte "},
+      {"{\"customStyles\": " + std::string(10000, '[') + std::string(10000, ']') + "}",
+       "the skin cannot be read: arrays and objects nest deeper than 128 levels"},
       {R"({"labels": {}})", "a skin has no key 'labels'"},
       {R"({"customStyles": {}})", "customStyles must be a list of styles"},
       {R"({"customStyles": [{"colour": "red"}]})", "customStyles[0]: has no key 'colour'"},
