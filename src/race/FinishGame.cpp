@@ -1,5 +1,6 @@
 #include "race/FinishGame.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -7,7 +8,9 @@
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Label.h"
+#include "race/PositionDisplay.h"
 #include "race/RaceTimer.h"
+#include "race/ReplayDirector.h"
 #include "state/GameManager.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
@@ -28,7 +31,8 @@ void FinishGame::Reflect(TypeBuilder<FinishGame>& t) {
       .Field("EnemyCar", &FinishGame::EnemyCar)
       .Field("Win", &FinishGame::Win)
       .Field("lose", &FinishGame::lose)
-      .Field("FinishTime", &FinishGame::FinishTime);
+      .Field("FinishTime", &FinishGame::FinishTime)
+      .Field("FinishPosition", &FinishGame::FinishPosition);
 }
 
 // Saturating rather than wrapping: a balance or total at the top of the range stays there
@@ -120,13 +124,25 @@ void FinishGame::ShowFinishScreen() {
   else
     Log::Error("FinishGame on " + gameObject()->name() + " has no FinishMenu");
   if (FinishTime && TimerUI) FinishTime->text = TimerUI->text;
+  ShowFinishPosition();
   for (GameObject* group : Contents)
     if (group) group->SetActive(false);
-  if (fullScreenAd)
+  // A replay shows the race again, not a new break in play: no interstitial is asked for.
+  if (ReplayDirector::PlaysBack())
+    Log::Info("no interstitial during a replay");
+  else if (fullScreenAd)
     fullScreenAd->SendMessage(msg::ShowBanner);
   else
     Log::Error("FinishGame on " + gameObject()->name() + " has no fullScreenAd (Interstitial Ad)");
   StartRoutine(StopTime());
+}
+
+void FinishGame::ShowFinishPosition() {
+  if (!FinishPosition || !PositionLabel || !GameManager::IsContest()) return;
+  const std::string& place = PositionLabel->text;
+  bool plain = !place.empty() &&
+               std::all_of(place.begin(), place.end(), [](char c) { return c >= '0' && c <= '9'; });
+  FinishPosition->text = plain ? place + PositionDisplay::Ending(place) : place;
 }
 
 Routine FinishGame::StopTime() {

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/components/AudioSource.h"
+#include "race/ReplayDirector.h"
 #include "state/HandOver.h"
 #include "state/MessageNames.h"
 
@@ -39,7 +40,10 @@ void PauseButton::OnClick() {
 }
 
 void PauseButton::Pause() {
-  if (fullScreenAd)
+  // A replay shows the race again, not a new break in play: no interstitial is asked for.
+  if (ReplayDirector::PlaysBack())
+    Log::Info("no interstitial during a replay");
+  else if (fullScreenAd)
     fullScreenAd->SendMessage(msg::ShowBanner);
   else
     Log::Error("PauseButton on " + gameObject()->name() + " has no fullScreenAd (Interstitial Ad)");

@@ -83,12 +83,16 @@ Routine Starter1::StartAnim() {
 
 Routine Starter1::StartRace() {
   HandOverFromIntroCamera();
-  for (countDown = countMax; countDown >= 0; --countDown) {
+  co_await WaitForSeconds{kBeatBeforeFigures};
+  for (countDown = countMax; countDown > 0; --countDown) {
     ShowFigure();
     co_await WaitForSeconds{1.0};
     HideFigure();
   }
   Go();
+  co_await WaitForSeconds{1.0};
+  HideFigure();
+  Destroy(gameObject());
 }
 
 void Starter1::ShowInstructionsAndStart() {
@@ -109,12 +113,16 @@ Routine Starter1::StartAfterInstruction() {
   if (Engine* engine = gameObject()->engine()) engine->SetTimeScale(1.0f);
   AudioSource::SetGlobalPause(false);
   frozeGame_ = false;
-  for (countDown = countMax; countDown >= 0; --countDown) {
+  co_await WaitForSeconds{kBeatBeforeFigures};
+  for (countDown = countMax; countDown > 0; --countDown) {
     ShowFigure();
     co_await WaitForSeconds{1.0};
     HideFigure();
   }
   Go();
+  co_await WaitForSeconds{1.0};
+  HideFigure();
+  Destroy(gameObject());
 }
 
 float Starter1::IntroLength() {
@@ -163,7 +171,11 @@ void Starter1::HideFigure() {
   if (GameObject* figure = Figure()) figure->SetActive(false);
 }
 
+// The last figure ("GO!") comes up in the frame the cars get control, so nobody sits waiting
+// behind it; it stays a second while the race runs, and the intro object goes with it.
 void Starter1::Go() {
+  countDown = 0;
+  ShowFigure();
   if (GameManager::IsContest()) SendToCar(Enemy, msg::EnableControls);
   if (Player) {
     if (auto* controller = Player->GetComponent<VehicleController>()) controller->SetEnabled(true);
@@ -181,7 +193,6 @@ void Starter1::Go() {
   } else {
     Log::Error("Starter1 on " + gameObject()->path() + " has no UITimer");
   }
-  Destroy(gameObject());
 }
 
 void Starter1::SendToCar(GameObject* car, const MessageName<void>& message) {
