@@ -32,7 +32,10 @@ void FinishGame::Reflect(TypeBuilder<FinishGame>& t) {
       .Field("Win", &FinishGame::Win)
       .Field("lose", &FinishGame::lose)
       .Field("FinishTime", &FinishGame::FinishTime)
-      .Field("FinishPosition", &FinishGame::FinishPosition);
+      .Field("FinishPosition", &FinishGame::FinishPosition)
+      .Method("FinishIt", &FinishGame::FinishIt)
+      .Method("StopTime", &FinishGame::StopTime)
+      .Method("AddPrize", &FinishGame::AddPrize);
 }
 
 // Saturating rather than wrapping: a balance or total at the top of the range stays there

@@ -39,7 +39,11 @@ void Starter1::Reflect(TypeBuilder<Starter1>& t) {
       .Field("hasCollider", &Starter1::hasCollider)
       .Field("StarterCollider", &Starter1::StarterCollider)
       .Field("LabelText", &Starter1::LabelText)
-      .Message(msg::StartAfterInstruction, &Starter1::StartAfterInstruction);
+      .Field("countDown", &Starter1::countDown)
+      .Message(msg::StartAfterInstruction, &Starter1::StartAfterInstruction)
+      .Method("StartAnim", &Starter1::StartAnim)
+      .Method("StartRace", &Starter1::StartRace)
+      .Method("ShowInstructionsAndStart", &Starter1::ShowInstructionsAndStart);
 }
 
 void Starter1::Start() {
