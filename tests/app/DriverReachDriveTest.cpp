@@ -113,6 +113,22 @@ TEST(DriverReachDrive, ATracksClockStartsAndTheSettingsCrashSoundPlaysByCall) {
   EXPECT_NEAR(shots[0]["volumeScale"].get<double>(), 0.3, 1e-6) << run.answers[6];
 }
 
+// The interstitial's own load, which only its consent step and "ShowBanner" start in the game.
+TEST(DriverReachDrive, TheInterstitialLoadsWhenItsLoadIsCalled) {
+  TempFolder folder{"cw-driver-reach-ads"};
+  std::vector<std::string> script = {R"({"cmd":"load","scene":"Track1"})",
+                                     R"({"cmd":"step","frames":3})",
+                                     R"({"cmd":"ads"})",
+                                     Call("Interstitial Ad", "AdManager", "LoadAd"),
+                                     R"({"cmd":"step","frames":2})",
+                                     R"({"cmd":"ads"})"};
+  DriveRun run = Drive(script, folder.path(), "--headless");
+  ASSERT_EQ(run.answers.size(), script.size());
+  json before = json::parse(run.answers[2]), after = json::parse(run.answers[5]);
+  ASSERT_EQ(json::parse(run.answers[3])["ok"], true) << run.answers[3];
+  EXPECT_EQ(after["loads"].size(), before["loads"].size() + 1) << run.answers[5];
+}
+
 TEST(DriverReachDrive, TheGaragesViewBackMovesTheCameraAndTheSiblingProbeAnswers) {
   const std::string dunes = "Canvas/Entries/Links/Dunes";
   const std::string sibling = R"(,"text":"com.quillstone.copperwave7dunes")";
