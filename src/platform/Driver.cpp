@@ -616,7 +616,7 @@ struct Driver::Impl {
     std::string refused;
     if (!engine.CallHandler(*c, method, arg, &answer, &refused)) {
       if (!refused.empty()) return Fail(c->typeName() + "." + refused);
-      return Fail(c->typeName() + " has no handler or operation " + Quoted(method));
+      return Fail(c->typeName() + " has no handler " + Quoted(method));
     }
     if (answer) a["value"] = *answer;
     return true;

@@ -70,8 +70,7 @@ TEST(DriverReachDrive, TheFreeRoamCarsWheelListsReadAndItsStepsRun) {
        // An operation that takes nothing is given nothing.
        {Call("ArcadeCar", "PlayerCar", "slowVelocity", R"(,"arg":3)"), false, "error",
         "PlayerCar.slowVelocity takes nothing"},
-       {Call("ArcadeCar", "PlayerCar", "fly"), false, "error",
-        "PlayerCar has no handler or operation 'fly'"}},
+       {Call("ArcadeCar", "PlayerCar", "fly"), false, "error", "PlayerCar has no handler 'fly'"}},
       "--headless");
 }
 
