@@ -90,13 +90,10 @@ Routine Starter1::StartRace() {
   co_await WaitForSeconds{kBeatBeforeFigures};
   for (countDown = countMax; countDown > 0; --countDown) {
     ShowFigure();
-    co_await WaitForSeconds{1.0};
+    co_await WaitForSeconds{kFigureSeconds};
     HideFigure();
   }
   Go();
-  co_await WaitForSeconds{1.0};
-  HideFigure();
-  Destroy(gameObject());
 }
 
 void Starter1::ShowInstructionsAndStart() {
@@ -120,13 +117,10 @@ Routine Starter1::StartAfterInstruction() {
   co_await WaitForSeconds{kBeatBeforeFigures};
   for (countDown = countMax; countDown > 0; --countDown) {
     ShowFigure();
-    co_await WaitForSeconds{1.0};
+    co_await WaitForSeconds{kFigureSeconds};
     HideFigure();
   }
   Go();
-  co_await WaitForSeconds{1.0};
-  HideFigure();
-  Destroy(gameObject());
 }
 
 float Starter1::IntroLength() {
@@ -176,10 +170,18 @@ void Starter1::HideFigure() {
 }
 
 // The last figure ("GO!") comes up in the frame the cars get control, so nobody sits waiting
-// behind it; it stays a second while the race runs, and the intro object goes with it.
+// behind it, and stays a second into the race. This object goes at once, so the figure's own
+// object times it.
 void Starter1::Go() {
   countDown = 0;
   ShowFigure();
+  if (GameObject* figure = Figure()) {
+    if (Component* owner = figure->GetComponent<Component>()) {
+      owner->StartRoutine(HideLater(figure, kFigureSeconds));
+    } else {
+      figure->SetActive(false);
+    }
+  }
   if (GameManager::IsContest()) SendToCar(Enemy, msg::EnableControls);
   if (Player) {
     if (auto* controller = Player->GetComponent<VehicleController>()) controller->SetEnabled(true);
@@ -197,6 +199,12 @@ void Starter1::Go() {
   } else {
     Log::Error("Starter1 on " + gameObject()->path() + " has no UITimer");
   }
+  Destroy(gameObject());
+}
+
+Routine Starter1::HideLater(GameObject* figure, double seconds) {
+  co_await WaitForSeconds{seconds};
+  figure->SetActive(false);
 }
 
 void Starter1::SendToCar(GameObject* car, const MessageName<void>& message) {

@@ -19,8 +19,8 @@ class RaceTimer;
 // up with the game frozen behind them; then, after a second's beat on the chase view, the
 // countdown shows LabelsObjs[countMax] down to LabelsObjs[1] for a second each and brings up
 // the HUD groups with figure 1. At the go step, countMax + 1 seconds after the countdown began,
-// LabelsObjs[0] ("GO!") comes up together with control, the start barrier drops and the clock
-// starts; a second later the figure goes and this object removes itself.
+// LabelsObjs[0] ("GO!") comes up together with control, the start barrier drops, the clock
+// starts and this object removes itself; the figure goes a second into the race.
 //
 // The rival takes part only in the contest modes ("Mission", "Multiplayer"): outside them it
 // is sent no control message, and in a time trial it is not even looked up.
@@ -29,6 +29,7 @@ class Starter1 : public Component {
   // The countdown's first second passes on the chase view without a figure, so that the go
   // step, which shows the last figure, still comes countMax + 1 seconds after the flight.
   static constexpr double kBeatBeforeFigures = 1.0;
+  static constexpr double kFigureSeconds = 1.0;
 
   int countMax = 3;
   std::vector<GameObject*> LabelsObjs;
@@ -61,6 +62,7 @@ class Starter1 : public Component {
   void HideFigure();
   GameObject* Figure() const;
   void Go();
+  static Routine HideLater(GameObject* figure, double seconds);
   void SendToCar(GameObject* car, const MessageName<void>& message);
 
   int countDown = 0;

@@ -138,11 +138,8 @@ class Starter1Test : public test_support::GameTest {
     EXPECT_TRUE(run[go].rivalControl);
     EXPECT_TRUE(run[go].clock);
     EXPECT_FALSE(run[go].barrier);
-    // The intro object goes with the GO! figure, a second into the race.
-    int gone = FirstFrame(run, [](const Moment& m) { return !m.intro; });
-    ASSERT_GT(gone, go);
-    EXPECT_EQ(run[gone - 1].figure, "GO!");
-    EXPECT_EQ(run[gone].figure, "");
+    EXPECT_FALSE(run[go].intro);  // the object removes itself at the go step
+    for (int i = 0; i < go; ++i) EXPECT_TRUE(run[i].intro) << i;
     for (int i = go; i < static_cast<int>(run.size()); ++i) EXPECT_TRUE(run[i].playerControl) << i;
   }
 

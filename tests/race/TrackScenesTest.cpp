@@ -268,12 +268,12 @@ TEST_F(TrackScenesTest, TheStartHoldsTheCarsThroughIntroAndCountdownThenStartsTh
   EXPECT_TRUE(rival->canControl);
   EXPECT_EQ(rival->maxspeed, 176.0f);
   EXPECT_TRUE(timer->start);
-  // GO! is up while the race runs its first second; then it goes, and the intro with it.
-  EXPECT_TRUE(engine.FindPath("Canvas/Countdown/Go")->activeSelf());
+  EXPECT_EQ(engine.FindPath("IntroRig/IntroCamera"), nullptr);
   EXPECT_EQ(Camera::main(), engine.FindPath("Main Camera")->GetComponent<Camera>());
+  // GO! is up while the race runs its first second, and then goes.
+  EXPECT_TRUE(engine.FindPath("Canvas/Countdown/Go")->activeSelf());
   engine.RunFor(1.0);
   EXPECT_FALSE(engine.FindPath("Canvas/Countdown/Go")->activeSelf());
-  EXPECT_EQ(engine.FindPath("IntroRig/IntroCamera"), nullptr);
 }
 
 }  // namespace
