@@ -252,7 +252,7 @@ def race_model(template, car, player):
     keep = []
     wheels = {}
     for child in m["children"]:
-        if child["name"] in ("Cabin", "Flames"):
+        if child["name"] in ("Cabin", "Flames", "Rank"):
             if child["name"] == "Cabin":
                 child["components"] = [c for c in child["components"] if c["type"] != "MeshRenderer"]
                 if car.get("wheels", WHEELS) != WHEELS:

@@ -25,7 +25,11 @@ void AdManager::Reflect(TypeBuilder<AdManager>& t) {
   t.Field("FullScreenID", &AdManager::FullScreenID)
       .Field("TestID", &AdManager::TestID)
       .Field("isTest", &AdManager::isTest)
-      .Message(msg::ShowBanner, &AdManager::ShowBanner);
+      .Message(msg::ShowBanner, &AdManager::ShowBanner)
+      .Method("LoadAd", &AdManager::LoadAd)
+      .Method("LoadSplash", &AdManager::LoadSplash)
+      .Method("ShowNetworkBanner", &AdManager::ShowNetworkBanner)
+      .Method("OldStart", &AdManager::OldStart);
 }
 
 // ------------------------------------------------------------------ consent

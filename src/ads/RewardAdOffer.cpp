@@ -28,7 +28,9 @@ void RewardAdOffer::Reflect(TypeBuilder<RewardAdOffer>& t) {
       .Required()
       .Message(msg::OnClick, &RewardAdOffer::OnClick)
       .Message(msg::ShowRewarded, &RewardAdOffer::ShowRewarded)
-      .Message(msg::PlayTestDrive, &RewardAdOffer::PlayTestDrive);
+      .Message(msg::PlayTestDrive, &RewardAdOffer::PlayTestDrive)
+      .Method("LoadRewared", &RewardAdOffer::LoadRewared)
+      .Method("RewardPlayer", &RewardAdOffer::RewardPlayer);
 }
 
 // The offer does not wait for the consent step: each load asks whether ads may be requested.

@@ -1,6 +1,7 @@
 #include "app/GameRegistry.h"
 
 #include "ads/AdsRegistry.h"
+#include "app/DriverOperations.h"
 #include "career/CareerRegistry.h"
 #include "effects/EffectsRegistry.h"
 #include "flow/FlowRegistry.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
   RegisterEffectsComponents();
   RegisterGarageComponents();
   RegisterSettingsComponents();
+  RegisterDriverOperations();
 }
 
 }  // namespace cw

@@ -11,7 +11,8 @@ void AnimSpeed1::Reflect(TypeBuilder<AnimSpeed1>& t) {
   t.Field("Anim", &AnimSpeed1::Anim)
       .Field("Speed", &AnimSpeed1::Speed)
       .Field("myDelay", &AnimSpeed1::myDelay)
-      .Message(msg::ReverseAnim, &AnimSpeed1::ReverseAnim);
+      .Message(msg::ReverseAnim, &AnimSpeed1::ReverseAnim)
+      .Method("AnimateNow", &AnimSpeed1::AnimateNow);
 }
 
 void AnimSpeed1::OnEnable() {

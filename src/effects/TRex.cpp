@@ -13,7 +13,9 @@ void TRex::Reflect(TypeBuilder<TRex>& t) {
       .Field("t_Rex", &TRex::t_Rex)
       .Field("idleAnim", &TRex::idleAnim)
       .Field("RoarAudio", &TRex::RoarAudio)
-      .Message(msg::Roar, &TRex::Roar);
+      .Message(msg::Roar, &TRex::Roar)
+      .Method("AnimateNow", &TRex::AnimateNow)
+      .Method("Idle", &TRex::Idle);
 }
 
 void TRex::OnEnable() {

@@ -36,7 +36,8 @@ std::vector<std::string> Units(const std::string& text) {
 void TypeWritter::Reflect(TypeBuilder<TypeWritter>& t) {
   t.Field("letterPause", &TypeWritter::letterPause)
       .Field("sound", &TypeWritter::sound)
-      .Field("myText", &TypeWritter::myText);
+      .Field("myText", &TypeWritter::myText)
+      .Method("TypeText", &TypeWritter::TypeText);
 }
 
 void TypeWritter::Start() {

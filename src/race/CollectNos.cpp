@@ -10,7 +10,8 @@ namespace cw {
 void CollectNos::Reflect(TypeBuilder<CollectNos>& t) {
   t.Field("myEffect", &CollectNos::myEffect)
       .Field("nosManager", &CollectNos::nosManager)
-      .Required();
+      .Required()
+      .Method("ResetMe", &CollectNos::ResetMe);
 }
 
 void CollectNos::OnTriggerEnter(Collider& other) {

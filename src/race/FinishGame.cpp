@@ -1,12 +1,16 @@
 #include "race/FinishGame.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Label.h"
+#include "race/PositionDisplay.h"
 #include "race/RaceTimer.h"
+#include "race/ReplayDirector.h"
 #include "state/GameManager.h"
 #include "state/MessageNames.h"
 #include "state/ProgressKeys.h"
@@ -28,7 +32,11 @@ void FinishGame::Reflect(TypeBuilder<FinishGame>& t) {
       .Field("EnemyCar", &FinishGame::EnemyCar)
       .Field("Win", &FinishGame::Win)
       .Field("lose", &FinishGame::lose)
-      .Field("FinishTime", &FinishGame::FinishTime);
+      .Field("FinishTime", &FinishGame::FinishTime)
+      .Field("FinishPosition", &FinishGame::FinishPosition)
+      .Method("FinishIt", &FinishGame::FinishIt)
+      .Method("StopTime", &FinishGame::StopTime)
+      .Method("AddPrize", &FinishGame::AddPrize);
 }
 
 void FinishGame::Start() {
@@ -109,13 +117,25 @@ void FinishGame::ShowFinishScreen() {
   else
     Log::Error("FinishGame on " + gameObject()->name() + " has no FinishMenu");
   if (FinishTime && TimerUI) FinishTime->text = TimerUI->text;
+  ShowFinishPosition();
   for (GameObject* group : Contents)
     if (group) group->SetActive(false);
-  if (fullScreenAd)
+  // A replay shows the race again, not a new break in play: no interstitial is asked for.
+  if (ReplayDirector::PlaysBack())
+    Log::Info("no interstitial during a replay");
+  else if (fullScreenAd)
     fullScreenAd->SendMessage(msg::ShowBanner);
   else
     Log::Error("FinishGame on " + gameObject()->name() + " has no fullScreenAd (Interstitial Ad)");
   StartRoutine(StopTime());
+}
+
+void FinishGame::ShowFinishPosition() {
+  if (!FinishPosition || !PositionLabel || !GameManager::IsContest()) return;
+  const std::string& place = PositionLabel->text;
+  bool plain = !place.empty() &&
+               std::all_of(place.begin(), place.end(), [](char c) { return c >= '0' && c <= '9'; });
+  FinishPosition->text = plain ? place + PositionDisplay::Ending(place) : place;
 }
 
 Routine FinishGame::StopTime() {

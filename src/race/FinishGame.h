@@ -36,6 +36,9 @@ class FinishGame : public Component {
   // Our addition: the finish screen's time, given the clock's last text when the screen opens
   // (the clock itself goes with the hidden HUD).
   Label* FinishTime = nullptr;
+  // Our addition: the finishing place in a contest ("1st", "2nd"), read off the position
+  // display when the screen opens; outside a contest it keeps its scene text.
+  Label* FinishPosition = nullptr;
 
   static constexpr const char* kWinText = "You Win";
   static constexpr const char* kLoseText = "Failed";
@@ -57,6 +60,7 @@ class FinishGame : public Component {
   void RecordWin(bool mission);
   void RecordLoss();
   void ShowFinishScreen();
+  void ShowFinishPosition();
   void SetText(Label* label, const char* field, const std::string& text);
 
   // A second FinishIt (another trigger, a driver call) must not pay or record again.

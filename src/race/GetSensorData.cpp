@@ -25,7 +25,8 @@ void GetSensorData::Reflect(TypeBuilder<GetSensorData>& t) {
   t.Field("ChildsGO", &GetSensorData::ChildsGO)
       .Field("Thisposition", &GetSensorData::Thisposition)
       .Field("lastposition", &GetSensorData::lastposition)
-      .Field("Nextposition", &GetSensorData::Nextposition);
+      .Field("Nextposition", &GetSensorData::Nextposition)
+      .Method("GetData", &GetSensorData::GetData);
 }
 
 void GetSensorData::GetData() {

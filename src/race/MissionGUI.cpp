@@ -29,7 +29,8 @@ void MissionGUI::Reflect(TypeBuilder<MissionGUI>& t) {
       .Field("typeAudio", &MissionGUI::typeAudio)
       .Field("yieldMin", &MissionGUI::yieldMin)
       .Field("yieldMax", &MissionGUI::yieldMax)
-      .Field("BossName", &MissionGUI::BossName);
+      .Field("BossName", &MissionGUI::BossName)
+      .Method("DisplayText", &MissionGUI::DisplayText);
 }
 
 Animation* MissionGUI::Panel() const {

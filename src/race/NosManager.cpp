@@ -14,7 +14,9 @@ void NosManager::Reflect(TypeBuilder<NosManager>& t) {
   t.Field("nosChilds", &NosManager::nosChilds)
       .Field("NosBar", &NosManager::NosBar)
       .Field("NosValue", &NosManager::NosValue)
-      .Field("NosSound", &NosManager::NosSound);
+      .Field("NosSound", &NosManager::NosSound)
+      .Method("Collected", &NosManager::Collected)
+      .Method("ResetAll", &NosManager::ResetAll);
 }
 
 void NosManager::Collected() {

@@ -6,6 +6,7 @@
 #include "platform/components/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "race/ReplayDirector.h"
 #include "state/GameManager.h"
 #include "state/HandOver.h"
 #include "state/MessageNames.h"
@@ -40,7 +41,10 @@ void PauseButton::OnClick() {
 }
 
 void PauseButton::Pause() {
-  if (fullScreenAd)
+  // A replay shows the race again, not a new break in play: no interstitial is asked for.
+  if (ReplayDirector::PlaysBack())
+    Log::Info("no interstitial during a replay");
+  else if (fullScreenAd)
     fullScreenAd->SendMessage(msg::ShowBanner);
   else
     Log::Error("PauseButton on " + gameObject()->name() + " has no fullScreenAd (Interstitial Ad)");

@@ -47,7 +47,18 @@ void PlayerCar::Reflect(TypeBuilder<PlayerCar>& t) {
       .Field("carRight", &PlayerCar::carRight)
       .Field("carFwd", &PlayerCar::carFwd)
       .Field("rotationAmount", &PlayerCar::rotationAmount)
-      .Field("deviceAccelerometerSensitivity", &PlayerCar::deviceAccelerometerSensitivity);
+      .Field("deviceAccelerometerSensitivity", &PlayerCar::deviceAccelerometerSensitivity)
+      .Field("carTransform", &PlayerCar::carTransform)
+      .Field("carRigidbody", &PlayerCar::carRigidbody_)
+      .Field("tempVEC", &PlayerCar::tempVEC)
+      .Field("wheelTransform", &PlayerCar::wheelTransform_)
+      .Method("Initialize", &PlayerCar::Initialize)
+      .Method("setUpWheels", &PlayerCar::setUpWheels)
+      .Method("carPhysicsUpdate", &PlayerCar::carPhysicsUpdate)
+      .Method("checkInput", &PlayerCar::checkInput)
+      .Method("rotateVisualWheels", &PlayerCar::rotateVisualWheels)
+      .Method("engineSound", &PlayerCar::engineSound)
+      .Method("slowVelocity", &PlayerCar::slowVelocity);
 }
 
 void PlayerCar::Start() {
@@ -55,6 +66,7 @@ void PlayerCar::Start() {
 }
 
 void PlayerCar::Initialize() {
+  carTransform = gameObject();
   carRigidbody_ = GetComponent<Rigidbody>();
   carUp = transform()->up();
   carFwd = {0.0f, 0.0f, 1.0f};
@@ -162,7 +174,9 @@ void PlayerCar::rotateVisualWheels() {
   float dt = gameObject()->engine()->deltaTime();
   rotationAmount = carRight * (relativeVelocity.z * 1.6f * dt * 57.29578f);
   if (!wheelsReady_) return;
-  for (GameObject* wheel : wheelTransform_) wheel->transform().Rotate(rotationAmount);
+  // The list can be rewritten from outside (a scene, the driver): a gap turns nothing.
+  for (GameObject* wheel : wheelTransform_)
+    if (wheel) wheel->transform().Rotate(rotationAmount);
 }
 
 float PlayerCar::PitchAt(float speed) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
@@ -60,10 +60,12 @@ class PlayerCar : public Component {
   Vector3 carFwd{0.0f, 0.0f, 1.0f};
   Vector3 rotationAmount{0.0f};
   float deviceAccelerometerSensitivity = 2.0f;
+  GameObject* carTransform = nullptr;  // the car's own object, taken at set-up
+  Vector3 tempVEC{0.0f};               // scratch
 
   // The wheels in the order front-left, rear-left, front-right, rear-right; empty until the
   // four are plugged in.
-  const std::array<GameObject*, 4>& wheelTransform() const { return wheelTransform_; }
+  const std::vector<GameObject*>& wheelTransform() const { return wheelTransform_; }
   bool wheelsReady() const { return wheelsReady_; }
 
   void Initialize();
@@ -88,7 +90,7 @@ class PlayerCar : public Component {
 
  private:
   Rigidbody* carRigidbody_ = nullptr;
-  std::array<GameObject*, 4> wheelTransform_{};
+  std::vector<GameObject*> wheelTransform_ = std::vector<GameObject*>(4, nullptr);
   bool wheelsReady_ = false;
 };
 

@@ -16,10 +16,9 @@ const std::vector<std::string>& EnumNames<PositionDisplayKind>::Get() {
   return names;
 }
 
-namespace {
-
 // "st", "nd", "rd" or "th", read from the decimal text as the display always has.
-std::string Ending(const std::string& n) {
+std::string PositionDisplay::Ending(const std::string& n) {
+  if (n.empty()) return "";
   char last = n.back();
   if (last == '1') return "st";
   if (n.size() >= 2) {
@@ -30,8 +29,6 @@ std::string Ending(const std::string& n) {
   if (last == '3') return "rd";
   return "th";
 }
-
-}  // namespace
 
 void PositionDisplay::Reflect(TypeBuilder<PositionDisplay>& t) {
   t.Field("index", &PositionDisplay::index)

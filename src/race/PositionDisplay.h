@@ -31,6 +31,9 @@ class PositionDisplay : public Component {
 
   void Update() override;
 
+  // The ordinal ending of a place written in decimal: "1" -> "st", "12" -> "th".
+  static std::string Ending(const std::string& n);
+
   static void Reflect(TypeBuilder<PositionDisplay>& t);
 };
 

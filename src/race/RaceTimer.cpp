@@ -14,10 +14,14 @@ namespace cw {
 
 void RaceTimer::Reflect(TypeBuilder<RaceTimer>& t) {
   t.Field("timecount", &RaceTimer::timecount)
+      .Field("starttime", &RaceTimer::starttime)
+      .Field("timeCounter", &RaceTimer::timeCounter)
       .Field("start", &RaceTimer::start)
       .Field("TimeMiliSec", &RaceTimer::TimeMiliSec)
       .Field("myTimerLabel", &RaceTimer::myTimerLabel)
-      .Required();
+      .Required()
+      .Method("StartNow", &RaceTimer::StartNow)
+      .Method("StopTimer", &RaceTimer::StopTimer);
 }
 
 void RaceTimer::StartNow() {

@@ -29,7 +29,9 @@ void Radar::Reflect(TypeBuilder<Radar>& t) {
       .Field("mapHeight", &Radar::mapHeight)
       .Field("mapCenterCustom", &Radar::mapCenterCustom)
       .Field("native_width", &Radar::native_width)
-      .Field("native_height", &Radar::native_height);
+      .Field("native_height", &Radar::native_height)
+      .Field("mapCenter", &Radar::mapCenter_)
+      .Method("setMapLocation", &Radar::setMapLocation);
 }
 
 void Radar::Start() {

@@ -56,6 +56,12 @@ std::string ReplayDirector::ReplayPath() {
   return (std::filesystem::path(store).parent_path() / kFileName).string();
 }
 
+bool ReplayDirector::PlaysBack() {
+  GameObject* holder = GameObject::Find(kObjectName);
+  auto* director = holder ? holder->GetComponent<ReplayDirector>() : nullptr;
+  return director && director->isPlayback;
+}
+
 void ReplayDirector::Awake() {
   if (pending_) {
     ReplayData replay = std::move(*pending_);

@@ -32,6 +32,7 @@ class ReplayDirector : public Component {
   bool isPlayback = false;
 
   static constexpr const char* kFileName = "replays/last.cwreplay";
+  static constexpr const char* kObjectName = "Replay";
 
   void Awake() override;
   void Update() override;
@@ -46,6 +47,9 @@ class ReplayDirector : public Component {
   static bool PlayFile(Engine& engine, const std::string& path, std::string* error);
   // Where this run keeps its replay: beside the saved game; empty for a store without a file.
   static std::string ReplayPath();
+  // Whether the track's director (the object named "Replay") is playing a race back. What
+  // belongs to play, not playback (the interstitials), asks this first.
+  static bool PlaysBack();
   // What the player's own keys and pointer do while a replay plays (nullptr when none plays).
   const InputFrame* liveInput() const;
 

@@ -17,7 +17,8 @@ void SimpleVelocityLimiter::Reflect(TypeBuilder<SimpleVelocityLimiter>& t) {
       .Field("originalDrag", &SimpleVelocityLimiter::originalDrag)
       .Field("sqrDragStartVelocity", &SimpleVelocityLimiter::sqrDragStartVelocity)
       .Field("sqrDragVelocityRange", &SimpleVelocityLimiter::sqrDragVelocityRange)
-      .Field("sqrMaxVelocity", &SimpleVelocityLimiter::sqrMaxVelocity);
+      .Field("sqrMaxVelocity", &SimpleVelocityLimiter::sqrMaxVelocity)
+      .Field("rb", &SimpleVelocityLimiter::rb_);
 }
 
 void SimpleVelocityLimiter::Awake() {

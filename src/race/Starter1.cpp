@@ -39,7 +39,11 @@ void Starter1::Reflect(TypeBuilder<Starter1>& t) {
       .Field("hasCollider", &Starter1::hasCollider)
       .Field("StarterCollider", &Starter1::StarterCollider)
       .Field("LabelText", &Starter1::LabelText)
-      .Message(msg::StartAfterInstruction, &Starter1::StartAfterInstruction);
+      .Field("countDown", &Starter1::countDown)
+      .Message(msg::StartAfterInstruction, &Starter1::StartAfterInstruction)
+      .Method("StartAnim", &Starter1::StartAnim)
+      .Method("StartRace", &Starter1::StartRace)
+      .Method("ShowInstructionsAndStart", &Starter1::ShowInstructionsAndStart);
 }
 
 void Starter1::Start() {
@@ -83,9 +87,10 @@ Routine Starter1::StartAnim() {
 
 Routine Starter1::StartRace() {
   HandOverFromIntroCamera();
-  for (countDown = countMax; countDown >= 0; --countDown) {
+  co_await WaitForSeconds{kBeatBeforeFigures};
+  for (countDown = countMax; countDown > 0; --countDown) {
     ShowFigure();
-    co_await WaitForSeconds{1.0};
+    co_await WaitForSeconds{kFigureSeconds};
     HideFigure();
   }
   Go();
@@ -109,9 +114,10 @@ Routine Starter1::StartAfterInstruction() {
   if (Engine* engine = gameObject()->engine()) engine->SetTimeScale(1.0f);
   AudioSource::SetGlobalPause(false);
   frozeGame_ = false;
-  for (countDown = countMax; countDown >= 0; --countDown) {
+  co_await WaitForSeconds{kBeatBeforeFigures};
+  for (countDown = countMax; countDown > 0; --countDown) {
     ShowFigure();
-    co_await WaitForSeconds{1.0};
+    co_await WaitForSeconds{kFigureSeconds};
     HideFigure();
   }
   Go();
@@ -163,7 +169,19 @@ void Starter1::HideFigure() {
   if (GameObject* figure = Figure()) figure->SetActive(false);
 }
 
+// The last figure ("GO!") comes up in the frame the cars get control, so nobody sits waiting
+// behind it, and stays a second into the race. This object goes at once, so the figure's own
+// object times it.
 void Starter1::Go() {
+  countDown = 0;
+  ShowFigure();
+  if (GameObject* figure = Figure()) {
+    if (Component* owner = figure->GetComponent<Component>()) {
+      owner->StartRoutine(HideLater(figure, kFigureSeconds));
+    } else {
+      figure->SetActive(false);
+    }
+  }
   if (GameManager::IsContest()) SendToCar(Enemy, msg::EnableControls);
   if (Player) {
     if (auto* controller = Player->GetComponent<VehicleController>()) controller->SetEnabled(true);
@@ -182,6 +200,11 @@ void Starter1::Go() {
     Log::Error("Starter1 on " + gameObject()->path() + " has no UITimer");
   }
   Destroy(gameObject());
+}
+
+Routine Starter1::HideLater(GameObject* figure, double seconds) {
+  co_await WaitForSeconds{seconds};
+  figure->SetActive(false);
 }
 
 void Starter1::SendToCar(GameObject* car, const MessageName<void>& message) {

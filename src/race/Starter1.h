@@ -16,14 +16,21 @@ class RaceTimer;
 // The race start, on the intro camera object (which also carries the intro camera, an audio
 // listener and an Animation with the clip "CamAnim"). The cars are held without control while
 // the intro flight plays; on the first race of an installation the control instructions come
-// up with the game frozen behind them; then the countdown shows LabelsObjs[countMax] down to
-// LabelsObjs[0] for a second each, brings up the HUD groups with figure 1, and at the go step
-// hands out control, drops the start barrier, starts the clock and removes this object.
+// up with the game frozen behind them; then, after a second's beat on the chase view, the
+// countdown shows LabelsObjs[countMax] down to LabelsObjs[1] for a second each and brings up
+// the HUD groups with figure 1. At the go step, countMax + 1 seconds after the countdown began,
+// LabelsObjs[0] ("GO!") comes up together with control, the start barrier drops, the clock
+// starts and this object removes itself; the figure goes a second into the race.
 //
 // The rival takes part only in the contest modes ("Mission", "Multiplayer"): outside them it
 // is sent no control message, and in a time trial it is not even looked up.
 class Starter1 : public Component {
  public:
+  // The countdown's first second passes on the chase view without a figure, so that the go
+  // step, which shows the last figure, still comes countMax + 1 seconds after the flight.
+  static constexpr double kBeatBeforeFigures = 1.0;
+  static constexpr double kFigureSeconds = 1.0;
+
   int countMax = 3;
   std::vector<GameObject*> LabelsObjs;
   GameObject* Enemy = nullptr;
@@ -55,6 +62,7 @@ class Starter1 : public Component {
   void HideFigure();
   GameObject* Figure() const;
   void Go();
+  static Routine HideLater(GameObject* figure, double seconds);
   void SendToCar(GameObject* car, const MessageName<void>& message);
 
   int countDown = 0;

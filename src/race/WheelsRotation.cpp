@@ -7,13 +7,16 @@
 namespace cw {
 
 void WheelsRotation::Reflect(TypeBuilder<WheelsRotation>& t) {
-  t.Field("relativeSpeed", &WheelsRotation::relativeSpeed);
+  t.Field("relativeSpeed", &WheelsRotation::relativeSpeed)
+      .Field("nav", &WheelsRotation::nav)
+      .Field("wheels", &WheelsRotation::wheels);
 }
 
 void WheelsRotation::Awake() {
   nav = GetComponent<NavMeshAgent>();
   if (!nav) ReportMissing(*this, "NavMeshAgent whose speed turns the wheels");
   Engine* engine = gameObject()->engine();
+  wheels.assign(std::size(kWheelNames), nullptr);
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     wheels[i] = engine ? engine->Find(kWheelNames[i]) : nullptr;
     if (!wheels[i]) ReportMissing(*this, std::string("wheel named ") + kWheelNames[i]);

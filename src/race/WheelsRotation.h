@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
@@ -22,7 +22,7 @@ class WheelsRotation : public Component {
 
   float relativeSpeed = 100.0f;
   NavMeshAgent* nav = nullptr;
-  std::array<GameObject*, 4> wheels{};
+  std::vector<GameObject*> wheels = std::vector<GameObject*>(4, nullptr);
 
   // Degrees a wheel turns in a frame of `dt` seconds.
   float SpinFor(float dt) const;

@@ -28,7 +28,9 @@ std::string AddScore::Figure(float points) {
 void AddScore::AddDriftScore(int score) {
   if (!hudtext) return ReportMissing(*this, "hudtext to show the drift points");
   float points = static_cast<float>(score) * Time::deltaTime();
-  hudtext->AddText(Figure(points), Color{0.0f, 1.0f, 0.0f, 1.0f}, kShowSeconds);
+  // What the figure adds to the total when it goes is its whole number, the fraction dropped.
+  hudtext->AddText(Figure(points), static_cast<int>(points), Color{0.0f, 1.0f, 0.0f, 1.0f},
+                   kShowSeconds);
 }
 
 }  // namespace cw

@@ -12,7 +12,8 @@ class FloatingText;
 
 // Drift points over the player's car: on a wheel of the player's car, each "AddDriftScore" from
 // the wheel's DriftCounter pops up the wheel's running score scaled by the frame's length, in
-// green, on the HUD's floating text. Purely a show: nothing is stored.
+// green, on the HUD's floating text, which adds each figure's whole number to its running
+// total when the figure goes.
 class AddScore : public Component {
  public:
   static constexpr float kShowSeconds = 1.5f;

@@ -108,8 +108,9 @@ class Starter1Test : public test_support::GameTest {
   }
   GameObject* Instructions() const { return engine.FindPath("Canvas/Instructions"); }
 
-  // Checks a countdown recorded from its first figure: 3, 2, 1, GO! a second each, the HUD
-  // with figure 1, and control, the clock and the barrier's fall together at the go step.
+  // Checks a countdown recorded from its start: a second's beat, then 3, 2, 1, GO! a second
+  // each, the HUD with figure 1, and control, the clock and the barrier's fall together with
+  // GO!, four seconds after the start as ever.
   static void ExpectCountdown(const std::vector<Moment>& run) {
     using Shown = std::vector<std::pair<std::string, int>>;
     Shown figures = Figures(run);
@@ -123,20 +124,23 @@ class Starter1Test : public test_support::GameTest {
     EXPECT_EQ(hud, FirstFrame(run, [](const Moment& m) { return m.figure == "1"; }));
     int go = FirstFrame(run, [](const Moment& m) { return m.playerControl; });
     ASSERT_GT(go, 0);
-    // Control comes as the last figure goes, not a frame before.
-    EXPECT_EQ(run[go - 1].figure, "GO!");
-    EXPECT_EQ(run[go].figure, "");
+    // Control comes in the very frame GO! comes up: not a frame before, not a second after.
+    EXPECT_EQ(run[go - 1].figure, "1");
+    EXPECT_EQ(run[go].figure, "GO!");
     EXPECT_NEAR(run[go].time - run.front().time, 4.0, 1.5 / kFramesPerSecond);
+    int first = FirstFrame(run, [](const Moment& m) { return !m.figure.empty(); });
+    EXPECT_NEAR(run[first].time - run.front().time, 1.0, 1.5 / kFramesPerSecond);
     for (int i = 0; i < go; ++i) {
       EXPECT_FALSE(run[i].rivalControl) << i;
       EXPECT_FALSE(run[i].clock) << i;
       EXPECT_TRUE(run[i].barrier) << i;
-      EXPECT_TRUE(run[i].intro) << i;
     }
     EXPECT_TRUE(run[go].rivalControl);
     EXPECT_TRUE(run[go].clock);
     EXPECT_FALSE(run[go].barrier);
     EXPECT_FALSE(run[go].intro);  // the object removes itself at the go step
+    for (int i = 0; i < go; ++i) EXPECT_TRUE(run[i].intro) << i;
+    for (int i = go; i < static_cast<int>(run.size()); ++i) EXPECT_TRUE(run[i].playerControl) << i;
   }
 
   SceneLoader loader{{CW_TEST_FIXTURES "/race"}};
@@ -158,12 +162,12 @@ TEST_F(Starter1Test, TheIntroHoldsTheCarsThenTheCountdownGivesControlOnItsLastFi
   }
   // During the flight the intro camera is the one that sees and hears.
   GameObject* chase = engine.FindPath("Main Camera");
-  std::vector<Moment> countdown = Record(4.5);
+  std::vector<Moment> countdown = Record(5.5);
   EXPECT_TRUE(chase->GetComponent<Camera>()->enabled());
   EXPECT_TRUE(chase->GetComponent<AudioListener>()->enabled());
   EXPECT_TRUE(chase->GetComponent<CarCamera>()->enabled());
   EXPECT_NEAR(countdown.front().time, kIntro, 1.5 / kFramesPerSecond);
-  EXPECT_EQ(countdown.front().figure, "3");
+  EXPECT_EQ(countdown.front().figure, "");
   ExpectCountdown(countdown);
   EXPECT_FALSE(Instructions()->activeSelf());
 }
@@ -215,9 +219,9 @@ TEST_F(Starter1Test, AFirstRaceFreezesTheGameBehindTheInstructionsUntilTheyAreCl
   EXPECT_FALSE(Instructions()->activeSelf());
   EXPECT_EQ(engine.timeScale(), 1.0f);
   EXPECT_FALSE(AudioSource::globalPaused());
-  EXPECT_EQ(Look().figure, "3");
+  EXPECT_EQ(Look().figure, "");
   std::vector<Moment> countdown = {Look()};
-  for (const Moment& m : Record(4.5)) countdown.push_back(m);
+  for (const Moment& m : Record(5.5)) countdown.push_back(m);
   ExpectCountdown(countdown);
 }
 
@@ -278,7 +282,7 @@ TEST_F(Starter1Test, ACountdownFromZeroShowsOneFigureAndNeverTheHud) {
   LaterRace();
   Load();
   starter->countMax = 0;
-  std::vector<Moment> run = Record(kIntro + 1.5);
+  std::vector<Moment> run = Record(kIntro + 2.5);
   auto figures = Figures(run);
   ASSERT_EQ(figures.size(), 1u);
   EXPECT_EQ(figures[0].first, "GO!");
@@ -287,6 +291,7 @@ TEST_F(Starter1Test, ACountdownFromZeroShowsOneFigureAndNeverTheHud) {
   int go = FirstFrame(run, [](const Moment& m) { return m.playerControl; });
   ASSERT_GE(go, 0);
   EXPECT_NEAR(run[go].time, kIntro + 1.0, 1.5 / kFramesPerSecond);
+  EXPECT_EQ(run[go].figure, "GO!");
 }
 
 TEST_F(Starter1Test, AMissingFigureIsReportedAndTheCountdownStillEnds) {
@@ -294,7 +299,7 @@ TEST_F(Starter1Test, AMissingFigureIsReportedAndTheCountdownStillEnds) {
   Load();
   starter->countMax = 4;  // the scene has figures for 3 down to 0
   std::size_t since = Log::NextLineNumber();
-  std::vector<Moment> run = Record(kIntro + 5.5);
+  std::vector<Moment> run = Record(kIntro + 6.5);
   EXPECT_EQ(Log::Count("has no countdown figure 4", since), 1u);
   int go = FirstFrame(run, [](const Moment& m) { return m.playerControl; });
   ASSERT_GE(go, 0);

@@ -291,6 +291,10 @@ TEST_F(TrackScenesTest, TheStartHoldsTheCarsThroughIntroAndCountdownThenStartsTh
   EXPECT_TRUE(timer->start);
   EXPECT_EQ(engine.FindPath("IntroRig/IntroCamera"), nullptr);
   EXPECT_EQ(Camera::main(), engine.FindPath("Main Camera")->GetComponent<Camera>());
+  // GO! is up while the race runs its first second, and then goes.
+  EXPECT_TRUE(engine.FindPath("Canvas/Countdown/Go")->activeSelf());
+  engine.RunFor(1.0);
+  EXPECT_FALSE(engine.FindPath("Canvas/Countdown/Go")->activeSelf());
 }
 
 }  // namespace

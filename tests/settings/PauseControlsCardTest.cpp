@@ -71,13 +71,8 @@ class PauseControlsCardTest : public test_support::GameTest,
 
 TEST_P(PauseControlsCardTest, TheCardIsWiredToThisTracksWheelAndItsOptionsAreOneGroup) {
   Load(GetParam());
-  GameObject* info = At(Card() + "WheelInfo");
-  ASSERT_NE(info, nullptr);
-  auto* debug = info->GetComponent<DebugInfo>();
-  ASSERT_NE(debug, nullptr);
-  EXPECT_EQ(debug->debugLabel, info->GetComponent<Label>());
-  EXPECT_EQ(debug->steeringWheelController,
-            At("Canvas/Controls/Wheel")->GetComponent<TouchSteeringWheel>());
+  // The wheel's debug line belongs to the test track's driving controls, never to the card.
+  EXPECT_TRUE(At("Canvas/Pause")->GetComponentsInChildren<DebugInfo>(true).empty());
   ASSERT_NE(Option("Tilt"), nullptr);
   ASSERT_NE(Option("Buttons"), nullptr);
   EXPECT_NE(Option("Tilt")->group, 0);
@@ -138,17 +133,25 @@ TEST_F(PauseCardOnTrack, ThePadPictureFollowsControllersComingAndGoing) {
   EXPECT_EQ(PadPicture(), kPadOn);
 }
 
-TEST_F(PauseCardOnTrack, TheWheelLineReadsTheOnScreenWheel) {
-  Load("Track1");
-  OpenPause();
+// The test track shows the wheel's state with the driving controls, so a pause hides it.
+TEST_F(PauseCardOnTrack, TheTestTracksWheelLineReadsTheOnScreenWheelAndThePauseHidesIt) {
+  Load("Level");
+  GameObject* info = At("Canvas/Controls/WheelInfo");
+  ASSERT_NE(info, nullptr);
+  auto* debug = info->GetComponent<DebugInfo>();
+  ASSERT_NE(debug, nullptr);
+  EXPECT_EQ(debug->debugLabel, info->GetComponent<Label>());
   auto* wheel = At("Canvas/Controls/Wheel")->GetComponent<TouchSteeringWheel>();
   ASSERT_NE(wheel, nullptr);
-  // The pause hides the driving controls, so the wheel keeps what it is given.
+  EXPECT_EQ(debug->steeringWheelController, wheel);
+  engine.RunFor(12.0);
+  ASSERT_TRUE(info->activeInHierarchy());
   wheel->angle = -45.0f;
   wheel->value = -0.5f;
   engine.Frame();
-  EXPECT_EQ(At(Card() + "WheelInfo")->GetComponent<Label>()->text,
-            "Input value: -0.5 Angle value: -45 Pressed: False");
+  EXPECT_EQ(info->GetComponent<Label>()->text, "Input value: -0.5 Angle value: -45 Pressed: False");
+  OpenPause();
+  EXPECT_FALSE(info->activeInHierarchy());
 }
 
 }  // namespace

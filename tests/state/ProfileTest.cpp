@@ -19,6 +19,7 @@
 #include "state/AddScore.h"
 #include "state/GetRank.h"
 #include "state/GetScore.h"
+#include "state/ProgressKeys.h"
 #include "state/SetName.h"
 #include "support/GameTest.h"
 #include "support/TestCar.h"
@@ -201,15 +202,41 @@ TEST_F(ProfileTest, FiftySkidMarksOnAFrameOfTwoHundredthsPopUpOneInGreen) {
       engine.FindPath("PlayerCars")->GetComponentsInChildren<DriftCounter>(true).front();
   for (int i = 0; i < 50; ++i) wheel->CountSkid();
   EXPECT_EQ(wheel->CurrentDriftScore, 50);
-  EXPECT_EQ(hud->popped(), "1");
-  EXPECT_EQ(hud->StyleLabel->text, "1");
-  EXPECT_EQ(hud->StyleLabel->color, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(hud->popped(), "+1");
+  EXPECT_EQ(hud->poppedColor(), (Color{0, 1, 0, 1}));
   EXPECT_EQ(hud->TotalPoints, 0);
-  // Up for a second and a half of game clock, then gone.
-  engine.RunFor(1.3);
-  EXPECT_EQ(hud->StyleLabel->text, "1");
-  engine.RunFor(0.4);
   EXPECT_EQ(hud->StyleLabel->text, "");
+  // Up for a second and a half of game clock; as they go, their whole numbers (0 for the
+  // first 49, 1 for the last) join the total, which is stored and shown.
+  engine.RunFor(1.3);
+  EXPECT_EQ(hud->popped(), "+1");
+  EXPECT_EQ(hud->TotalPoints, 0);
+  engine.RunFor(0.4);
+  EXPECT_EQ(hud->popped(), "");
+  EXPECT_EQ(hud->TotalPoints, 1);
+  EXPECT_EQ(hud->StyleLabel->text, "1");
+  EXPECT_EQ(Prefs::GetInt(ProgressKeys::CurrentPoints), 1);
+}
+
+// The pop-ups grow as the race goes on, and every one of them counts when it goes: scores 51
+// to 100 on frames of 0.02 s are 49 figures of 1 and one of 2.
+TEST_F(ProfileTest, DriftFiguresAddUpToTheStoredTotal) {
+  PhysicsWorld::Install(engine);
+  ASSERT_TRUE(engine.LoadSceneNow("Track1"));
+  engine.Frame(0.02);
+  auto* hud = engine.FindPath("Canvas/DriftPoints")->GetComponent<FloatingText>();
+  DriftCounter* wheel =
+      engine.FindPath("PlayerCars")->GetComponentsInChildren<DriftCounter>(true).front();
+  for (int i = 0; i < 50; ++i) wheel->CountSkid();
+  engine.RunFor(2.0);
+  ASSERT_EQ(Prefs::GetInt(ProgressKeys::CurrentPoints), 1);
+  engine.Frame(0.02);
+  for (int i = 0; i < 50; ++i) wheel->CountSkid();
+  EXPECT_EQ(hud->popped(), "+2");
+  engine.RunFor(2.0);
+  EXPECT_EQ(hud->TotalPoints, 1 + 49 + 2);
+  EXPECT_EQ(hud->StyleLabel->text, "52");
+  EXPECT_EQ(Prefs::GetInt(ProgressKeys::CurrentPoints), 52);
 }
 
 TEST_F(ProfileTest, AHandbrakeTurnPopsGrowingDriftPoints) {
@@ -242,7 +269,12 @@ TEST_F(ProfileTest, AHandbrakeTurnPopsGrowingDriftPoints) {
   }
   ASSERT_GT(best, 0) << "the turn must skid";
   EXPECT_NE(hud->popped(), "");
-  EXPECT_EQ(hud->StyleLabel->color, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(hud->poppedColor(), (Color{0, 1, 0, 1}));
+  // Whatever the turn popped up is in the stored total once it has gone.
+  for (VehicleWheel* w : car->wheels()) w->GetComponent<DriftCounter>()->isPlayer = false;
+  engine.RunFor(2.0);
+  EXPECT_EQ(hud->popped(), "");
+  EXPECT_EQ(Prefs::GetInt(ProgressKeys::CurrentPoints), hud->TotalPoints);
 }
 
 TEST(DriftFigure, ReadsAsAWholeNumberOrOneDecimal) {

@@ -635,12 +635,29 @@ bool Engine::SendMessageByName(GameObject* target, std::string_view message,
   return Deliver(target, TypeRegistry::MessageId(message), message, argument, required);
 }
 
-bool Engine::CallHandler(Component& component, std::string_view message,
-                         std::optional<int> argument) {
+bool Engine::CallHandler(Component& component, std::string_view name,
+                         const MethodArgument& argument, std::optional<bool>* answer,
+                         std::string* refused) {
   if (!component.type_) return false;
-  const MessageHandler* h = component.type_->FindHandler(TypeRegistry::MessageId(message));
-  if (!h) return false;
-  Guarded(component, "message handler", [&] { h->call(component, argument); });
+  if (const MessageHandler* h = component.type_->FindHandler(TypeRegistry::MessageId(name))) {
+    Guarded(component, "message handler", [&] { h->call(component, argument.number); });
+    return true;
+  }
+  const MethodHandler* m = component.type_->FindMethod(name);
+  if (!m) return false;
+  using Takes = MethodHandler::Takes;
+  const char* wants = m->takes == Takes::Number ? "a whole number 'arg'"
+                      : m->takes == Takes::Text ? "a 'text'"
+                                                : "nothing";
+  bool fits = (m->takes == Takes::Number || !argument.number) &&
+              (m->takes == Takes::Text || !argument.text);
+  if (!fits) {
+    if (refused) *refused = std::string(name) + " takes " + wants;
+    return false;
+  }
+  std::optional<bool> result;
+  Guarded(component, "operation", [&] { result = m->call(component, argument); });
+  if (answer) *answer = result;
   return true;
 }
 

@@ -17,6 +17,7 @@
 namespace cw {
 
 class SettingsStore;
+struct MethodArgument;
 class Input;
 class FrameTap;
 class Gui;
@@ -159,8 +160,11 @@ class Engine {
   // an argument that does not fit it is refused: logged, told in `refused`, and not sent.
   bool SendMessageByName(GameObject* target, std::string_view message, std::optional<int> argument,
                          bool required = true, std::string* refused = nullptr);
-  // One component's handler, for the driver's "call".
-  bool CallHandler(Component& component, std::string_view message, std::optional<int> argument);
+  // One component's message handler, or else its operation of that name, for the driver's
+  // "call". False when it has neither, or when the operation takes another kind of argument
+  // than given (`refused` says why); a query's answer goes to `answer`.
+  bool CallHandler(Component& component, std::string_view name, const MethodArgument& argument,
+                   std::optional<bool>* answer = nullptr, std::string* refused = nullptr);
 
   // ---- routines
   RoutineId StartRoutine(Component& owner, Routine routine);

@@ -93,6 +93,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   return nullptr;
 }
 
+const MethodHandler* TypeInfo::FindMethod(std::string_view name) const {
+  for (const MethodHandler& m : methods)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
 TypeInfo& TypeRegistry::Reserve(const std::string& name, std::type_index type) {
   Tables& t = TheTables();
   std::unique_lock lock(t.mutex);
@@ -101,8 +107,16 @@ TypeInfo& TypeRegistry::Reserve(const std::string& name, std::type_index type) {
   slot->name = name;
   slot->type = type;
   slot->fields.clear();
+  slot->methods.clear();
   t.byType[type] = slot.get();
   return *slot;
+}
+
+TypeInfo* TypeRegistry::Registered(std::type_index type) {
+  Tables& t = TheTables();
+  std::unique_lock lock(t.mutex);
+  auto it = t.byType.find(type);
+  return it == t.byType.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

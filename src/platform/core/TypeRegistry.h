@@ -106,6 +106,37 @@ struct Requirement {
   bool (*is)(const cw::Component*) = nullptr;
 };
 
+// What the driver hands an operation it runs by name: a whole number or a text, by what the
+// operation takes.
+struct MethodArgument {
+  std::optional<int> number;
+  std::optional<std::string> text;
+};
+
+// An operation of a class that no message reaches (a button's action, a step of a sequence, a
+// query), run by name through the driver's "call". It takes nothing, a whole number or a text,
+// and may answer yes or no.
+struct MethodHandler {
+  enum class Takes { Nothing, Number, Text };
+  std::string name;
+  Takes takes = Takes::Nothing;
+  std::function<std::optional<bool>(cw::Component&, const MethodArgument&)> call;
+};
+
+// The member functions an operation may be: void() or a routine, void(int), a routine taking a
+// text, and bool() or bool(const std::string&) for a query.
+template <class Handler, class C>
+constexpr bool MethodFits() {
+  return std::is_convertible_v<Handler, void (C::*)()> ||
+         std::is_convertible_v<Handler, Routine (C::*)()> ||
+         std::is_convertible_v<Handler, void (C::*)(int)> ||
+         std::is_convertible_v<Handler, Routine (C::*)(std::string)> ||
+         std::is_convertible_v<Handler, bool (C::*)()> ||
+         std::is_convertible_v<Handler, bool (C::*)(const std::string&)>;
+}
+template <class Handler, class C>
+concept MethodHandlerFor = MethodFits<Handler, C>();
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -115,12 +146,14 @@ struct TypeInfo {
   std::vector<Requirement> requirements;
   // Indexed by interned message id; an empty call means no handler of that name.
   std::vector<MessageHandler> handlers;
+  std::vector<MethodHandler> methods;
 
   const FieldInfo* FindField(std::string_view field) const;
   const MessageHandler* FindHandler(int messageId) const {
     if (messageId < 0 || messageId >= static_cast<int>(handlers.size())) return nullptr;
     return handlers[messageId].call ? &handlers[messageId] : nullptr;
   }
+  const MethodHandler* FindMethod(std::string_view name) const;
 };
 
 // Enumerations readable by name in scene files and the driver.
@@ -271,6 +304,10 @@ class TypeBuilder {
   // carries does not compile. A handler that is a routine is started on the receiver.
   template <class Arg, MessageHandlerFor<C, Arg> Handler>
   TypeBuilder& Message(const MessageName<Arg>& message, Handler handler);
+  // An operation the driver may run by name; nothing in the game reaches it by message. A
+  // routine is started on the component.
+  template <MethodHandlerFor<C> Handler>
+  TypeBuilder& Method(const std::string& name, Handler handler);
   // A field of a type the kinds above do not cover (a list of structures): the class gives its
   // JSON form. `write` parses into a fresh value, so a failed write changes nothing.
   template <class T>
@@ -336,8 +373,14 @@ class TypeRegistry {
   // The field that every component has, whatever its class registered.
   static const FieldInfo& EnabledField();
 
+  // Adds a driver operation to a class registered already, from outside its Reflect (the
+  // program's table of operations of other subsystems). False when C is not registered.
+  template <class C, MethodHandlerFor<C> Handler>
+  static bool AddMethod(const std::string& name, Handler handler);
+
  private:
   static TypeInfo& Reserve(const std::string& name, std::type_index type);
+  static TypeInfo* Registered(std::type_index type);
   template <class C>
   friend class TypeBuilder;
 };
@@ -363,6 +406,74 @@ TypeBuilder<C>& TypeBuilder<C>::Message(const MessageName<Arg>& message, Handler
                {[h](cw::Component& c, std::optional<int>) { (static_cast<C&>(c).*h)(); }, false});
   }
   return *this;
+}
+
+template <class C, MethodHandlerFor<C> Handler>
+MethodHandler MakeMethod(const std::string& name, Handler handler) {
+  MethodHandler m;
+  m.name = name;
+  if constexpr (std::is_convertible_v<Handler, void (C::*)(int)>) {
+    void (C::*h)(int) = handler;
+    m.takes = MethodHandler::Takes::Number;
+    m.call = [h](cw::Component& c, const MethodArgument& a) -> std::optional<bool> {
+      (static_cast<C&>(c).*h)(a.number.value_or(0));
+      return std::nullopt;
+    };
+  } else if constexpr (std::is_convertible_v<Handler, Routine (C::*)(std::string)>) {
+    Routine (C::*h)(std::string) = handler;
+    m.takes = MethodHandler::Takes::Text;
+    m.call = [h](cw::Component& c, const MethodArgument& a) -> std::optional<bool> {
+      c.StartRoutine((static_cast<C&>(c).*h)(a.text.value_or(std::string())));
+      return std::nullopt;
+    };
+  } else if constexpr (std::is_convertible_v<Handler, bool (C::*)(const std::string&)>) {
+    bool (C::*h)(const std::string&) = handler;
+    m.takes = MethodHandler::Takes::Text;
+    m.call = [h](cw::Component& c, const MethodArgument& a) -> std::optional<bool> {
+      return (static_cast<C&>(c).*h)(a.text.value_or(std::string()));
+    };
+  } else if constexpr (std::is_convertible_v<Handler, bool (C::*)()>) {
+    bool (C::*h)() = handler;
+    m.call = [h](cw::Component& c, const MethodArgument&) -> std::optional<bool> {
+      return (static_cast<C&>(c).*h)();
+    };
+  } else if constexpr (std::is_convertible_v<Handler, Routine (C::*)()>) {
+    Routine (C::*h)() = handler;
+    m.call = [h](cw::Component& c, const MethodArgument&) -> std::optional<bool> {
+      c.StartRoutine((static_cast<C&>(c).*h)());
+      return std::nullopt;
+    };
+  } else {
+    void (C::*h)() = handler;
+    m.call = [h](cw::Component& c, const MethodArgument&) -> std::optional<bool> {
+      (static_cast<C&>(c).*h)();
+      return std::nullopt;
+    };
+  }
+  return m;
+}
+
+template <class C>
+template <MethodHandlerFor<C> Handler>
+TypeBuilder<C>& TypeBuilder<C>::Method(const std::string& name, Handler handler) {
+  MethodHandler m = MakeMethod<C>(name, handler);
+  for (MethodHandler& existing : info_.methods) {
+    if (existing.name == name) {
+      existing = std::move(m);
+      return *this;
+    }
+  }
+  info_.methods.push_back(std::move(m));
+  return *this;
+}
+
+template <class C, MethodHandlerFor<C> Handler>
+bool TypeRegistry::AddMethod(const std::string& name, Handler handler) {
+  TypeInfo* info = Registered(typeid(C));
+  if (!info) return false;
+  TypeBuilder<C> builder(*info);
+  builder.Method(name, handler);
+  return true;
 }
 
 template <class C>
@@ -399,6 +510,8 @@ TypeBuilder<C>& TypeBuilder<C>::Inherit() {
       info_.handlers[id] = base->handlers[id];
     }
   }
+  for (const MethodHandler& m : base->methods)
+    if (!info_.FindMethod(m.name)) info_.methods.push_back(m);
   return *this;
 }
 

@@ -603,18 +603,28 @@ struct Driver::Impl {
     return true;
   }
 
-  bool Call(Fields& f, Answer&) {
+  bool Call(Fields& f, Answer& a) {
     Component* c = ComponentAt(f);
     std::string method;
     if (!c || !f.Get("method", &method)) return false;
-    std::optional<int> arg;
+    MethodArgument arg;
     if (f.Has("arg")) {
       int value = 0;
       if (!f.Get("arg", &value)) return false;
-      arg = value;
+      arg.number = value;
     }
-    if (!engine.CallHandler(*c, method, arg))
+    if (f.Has("text")) {
+      std::string text;
+      if (!f.Get("text", &text)) return false;
+      arg.text = text;
+    }
+    std::optional<bool> answer;
+    std::string refused;
+    if (!engine.CallHandler(*c, method, arg, &answer, &refused)) {
+      if (!refused.empty()) return Fail(c->typeName() + "." + refused);
       return Fail(c->typeName() + " has no handler " + Quoted(method));
+    }
+    if (answer) a["value"] = *answer;
     return true;
   }
 
@@ -933,7 +943,7 @@ const std::map<std::string, Driver::Impl::Command, std::less<>>& Driver::Impl::C
       {"call",
        {&Impl::Call,
         {R::Text("path", name), R::Text("component", name), R::Text("method", name),
-         R::Whole("arg", kIntMin, kIntMax)}}},
+         R::Whole("arg", kIntMin, kIntMax), R::Text("text", Limits::kMaxTextBytes)}}},
       {"send",
        {&Impl::Send,
         {R::Text("path", name), R::Text("message", name), R::Whole("arg", kIntMin, kIntMax),
