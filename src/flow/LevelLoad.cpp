@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "state/MessageNames.h"
+#include "state/ObjectNames.h"
 
 namespace cw {
 
@@ -16,7 +17,7 @@ void LevelLoad::Reflect(TypeBuilder<LevelLoad>& t) {
 }
 
 void LevelLoad::Start() {
-  FullScreenAd = GameObject::Find("Interstitial Ad");
+  FullScreenAd = GameObject::Find(kInterstitialAd);
   StartRoutine(ShowContinue());
 }
 

@@ -1,5 +1,6 @@
 #include "race/CarReset.h"
 
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,7 @@ void CarReset::Reflect(TypeBuilder<CarReset>& t) {
 void CarReset::Start() {
   myButton = GetComponent<Button>();
   if (!myButton) Log::Error("CarReset on " + gameObject()->path() + " has no Button");
-  PlayerCar = GameObject::FindWithTag("Player");
+  PlayerCar = GameObject::FindWithTag(kPlayerTag);
   if (!PlayerCar) Log::Error("CarReset found no active car tagged Player");
   StartRoutine(ResetButton());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/SceneNames.h"
 #include "packages/vehicle/VehicleController.h"
 #include "platform/components/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -43,7 +44,7 @@ void CopCar::Start() {
   }
   // Held at the roadside until the chase begins.
   car_->canControl = false;
-  player_ = gameObject()->engine()->FindWithTag("Player");
+  player_ = gameObject()->engine()->FindWithTag(kPlayerTag);
   Flash();
 }
 
@@ -63,7 +64,7 @@ void CopCar::Update() {
   Flash();
   if (chasing_ || parked || !car_) return;
   if (!player_ || player_->isDestroyed() || !player_->activeInHierarchy())
-    player_ = gameObject()->engine()->FindWithTag("Player");
+    player_ = gameObject()->engine()->FindWithTag(kPlayerTag);
   if (PlayerInReach()) Wake();
 }
 

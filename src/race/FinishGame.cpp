@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/SettingsStore.h"
@@ -13,6 +14,7 @@
 #include "race/ReplayDirector.h"
 #include "state/GameManager.h"
 #include "state/MessageNames.h"
+#include "state/ObjectNames.h"
 #include "state/ProgressKeys.h"
 #include "state/Wallet.h"
 
@@ -40,8 +42,8 @@ void FinishGame::Reflect(TypeBuilder<FinishGame>& t) {
 }
 
 void FinishGame::Start() {
-  fullScreenAd = GameObject::Find("Interstitial Ad");
-  PlayerCar = GameObject::FindWithTag("Player");
+  fullScreenAd = GameObject::Find(kInterstitialAd);
+  PlayerCar = GameObject::FindWithTag(kPlayerTag);
   EnemyCar = GameObject::FindWithTag("Enemy");  // none in a time trial
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "packages/racepos/CarLaps.h"
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -74,7 +75,7 @@ GhostLap::Sample GhostLap::At(const std::vector<Sample>& samples, float time) {
 void GhostLap::Start() {
   if (model) model->SetActive(false);
   if (!GameManager::IsTimeTrial()) return;
-  player_ = GameObject::FindWithTag("Player");
+  player_ = GameObject::FindWithTag(kPlayerTag);
   laps_ = player_ ? player_->GetComponent<CarLaps>() : nullptr;
   if (!laps_ || !timer) {
     Log::Warning("GhostLap on " + gameObject()->name() +

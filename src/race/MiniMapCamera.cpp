@@ -1,5 +1,6 @@
 #include "race/MiniMapCamera.h"
 
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 
@@ -10,13 +11,13 @@ void MiniMapCamera::Reflect(TypeBuilder<MiniMapCamera>& t) {
 }
 
 void MiniMapCamera::Awake() {
-  Player = GameObject::FindWithTag("Player");
+  Player = GameObject::FindWithTag(kPlayerTag);
 }
 
 // After the cars moved and every Update ran, so the map shows the car where it is drawn.
 void MiniMapCamera::LateUpdate() {
   // A car activated after the camera was created is found on the next frame.
-  if (!Player) Player = GameObject::FindWithTag("Player");
+  if (!Player) Player = GameObject::FindWithTag(kPlayerTag);
   if (!Player) {
     if (!reported_)
       Log::Error("MiniMapCamera on " + gameObject()->path() + ": no object tagged Player");

@@ -1,6 +1,7 @@
 #include "race/NosButton.h"
 
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/components/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -23,7 +24,7 @@ void NosButton::Reflect(TypeBuilder<NosButton>& t) {
 }
 
 void NosButton::Start() {
-  PlayerCar = GameObject::FindWithTag("Player");
+  PlayerCar = GameObject::FindWithTag(kPlayerTag);
 }
 
 void NosButton::Update() {

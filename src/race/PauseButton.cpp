@@ -10,6 +10,7 @@
 #include "state/GameManager.h"
 #include "state/HandOver.h"
 #include "state/MessageNames.h"
+#include "state/ObjectNames.h"
 
 namespace cw {
 
@@ -25,7 +26,7 @@ void PauseButton::Reflect(TypeBuilder<PauseButton>& t) {
 }
 
 void PauseButton::Start() {
-  fullScreenAd = GameObject::Find("Interstitial Ad");
+  fullScreenAd = GameObject::Find(kInterstitialAd);
 }
 
 void PauseButton::OnClick() {

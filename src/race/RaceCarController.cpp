@@ -5,6 +5,7 @@
 #include "packages/touch/TouchButton.h"
 #include "packages/touch/TouchSteeringWheel.h"
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/SceneNames.h"
 #include "packages/vehicle/VehicleWheel.h"
 #include "platform/base/Log.h"
 #include "platform/components/Camera.h"
@@ -135,7 +136,7 @@ void RaceCarController::BurnNitro(float dt) {
 void RaceCarController::EnableControls() {
   if (isAI) {
     Engine* engine = gameObject()->engine();
-    GameObject* player = engine ? engine->FindWithTag("Player") : nullptr;
+    GameObject* player = engine ? engine->FindWithTag(kPlayerTag) : nullptr;
     VehicleController* car = player ? player->GetComponent<VehicleController>() : nullptr;
     if (!car) {
       Log::Error("EnableControls on " + gameObject()->path() +

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -35,7 +36,7 @@ void Radar::Reflect(TypeBuilder<Radar>& t) {
 }
 
 void Radar::Start() {
-  centerObject = GameObject::FindWithTag("Player");
+  centerObject = GameObject::FindWithTag(kPlayerTag);
   if (!centerObject) Log::Error("Radar on " + gameObject()->path() + ": no object tagged Player");
   setMapLocation();
 }

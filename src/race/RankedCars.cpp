@@ -4,6 +4,7 @@
 
 #include "packages/racepos/CarPosition.h"
 #include "packages/racepos/RaceTracker.h"
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "state/GameManager.h"
@@ -15,7 +16,7 @@ void RankedCars::Start() {
     Log::Error("RankedCars on " + gameObject()->name() + " sits beside no RaceTracker");
     return;
   }
-  Rank(GameObject::FindWithTag("Player"), "Player");
+  Rank(GameObject::FindWithTag(kPlayerTag), "Player");
   if (GameManager::IsContest()) Rank(GameObject::FindWithTag("Enemy"), "Enemy");
   GetComponent<RaceTracker>()->RecordSensorRange();
 }

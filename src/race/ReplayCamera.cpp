@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "packages/vehicle/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -30,7 +31,7 @@ void ReplayCamera::Reflect(TypeBuilder<ReplayCamera>& t) {
 }
 
 void ReplayCamera::Start() {
-  if (!target) target = GameObject::FindWithTag("Player");
+  if (!target) target = GameObject::FindWithTag(kPlayerTag);
   if (target) yaw = target->transform().eulerAngles().y;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "packages/vehicle/ChaseCamera.h"
+#include "packages/vehicle/SceneNames.h"
 #include "packages/vehicle/VehicleController.h"
 #include "platform/base/Log.h"
 #include "platform/components/Animation.h"
@@ -47,7 +48,7 @@ void Starter1::Reflect(TypeBuilder<Starter1>& t) {
 }
 
 void Starter1::Start() {
-  Player = GameObject::FindWithTag("Player");
+  Player = GameObject::FindWithTag(kPlayerTag);
   if (!Player) Log::Error("Starter1 found no active car tagged Player to start");
   if (!GameManager::IsTimeTrial()) {
     Enemy = GameObject::FindWithTag("Enemy");

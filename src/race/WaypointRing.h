@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "packages/vehicle/SceneNames.h"
+
 namespace cw {
 
 class GameObject;
@@ -12,7 +14,7 @@ class Transform;
 // "WayPoint Container" in hierarchy order, each facing the racing direction.
 namespace waypoint_ring {
 
-inline constexpr const char* kContainerName = "WayPoint Container";
+inline constexpr const char* kContainerName = kWaypointContainer;
 
 // Every object below the container at any depth (the container left out), parents before
 // their children, siblings in order.

@@ -1,5 +1,6 @@
 #include "race/checkpoints.h"
 
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/components/Collider.h"
 #include "platform/core/GameObject.h"
@@ -8,12 +9,12 @@
 namespace cw {
 
 void checkpoints::Start() {
-  playerTransform = GameObject::FindWithTag("Player");
+  playerTransform = GameObject::FindWithTag(kPlayerTag);
   GameManagerGO = GameObject::Find("!GameManager");
 }
 
 void checkpoints::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject()->CompareTag("Player") || !playerTransform) return;
+  if (!other.gameObject()->CompareTag(kPlayerTag) || !playerTransform) return;
   auto* counter = playerTransform->GetComponent<CarCheckpoint>();
   if (!counter) {
     Log::Error("checkpoints: the player's car " + playerTransform->name() +

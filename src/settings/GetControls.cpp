@@ -1,5 +1,6 @@
 #include "settings/GetControls.h"
 
+#include "packages/vehicle/SceneNames.h"
 #include "packages/vehicle/VehicleController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,7 @@ void GetControls::Reflect(TypeBuilder<GetControls>& t) {
 VehicleController* GetControls::Car() const {
   if (mySettings) return mySettings;
   Engine* engine = gameObject()->engine();
-  GameObject* player = engine ? engine->FindWithTag("Player") : nullptr;
+  GameObject* player = engine ? engine->FindWithTag(kPlayerTag) : nullptr;
   return player ? player->GetComponent<VehicleController>() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/MyControls.h"
 
+#include "packages/vehicle/SceneNames.h"
 #include "packages/vehicle/VehicleController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +32,7 @@ void MyControls::Mark(bool on) {
 VehicleController* MyControls::Car() const {
   if (mySettings) return mySettings;
   Engine* engine = gameObject()->engine();
-  GameObject* player = engine ? engine->FindWithTag("Player") : nullptr;
+  GameObject* player = engine ? engine->FindWithTag(kPlayerTag) : nullptr;
   return player ? player->GetComponent<VehicleController>() : nullptr;
 }
 

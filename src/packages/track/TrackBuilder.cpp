@@ -9,6 +9,7 @@
 #include "packages/racepos/PositionSensor.h"
 #include "packages/racepos/RaceTracker.h"
 #include "packages/track/TrackLimits.h"
+#include "packages/vehicle/SceneNames.h"
 #include "platform/base/Log.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
@@ -311,7 +312,7 @@ void TrackBuilder::Barriers() {
 }
 
 void TrackBuilder::Waypoints() {
-  GameObject* container = Group("WayPoint Container");
+  GameObject* container = Group(kWaypointContainer);
   int count = std::max(8, static_cast<int>(std::lround(line_->length() / kWaypointSpacing)));
   for (int i = 0; i < count; ++i) {
     GameObject* waypoint =

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "packages/vehicle/SceneNames.h"
 #include "packages/vehicle/VehicleController.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -64,7 +65,7 @@ void AIDriver::Reflect(TypeBuilder<AIDriver>& t) {
 
 void AIDriver::GetWaypoints() {
   Engine* engine = gameObject()->engine();
-  if (!waypointContainer && engine) waypointContainer = engine->Find("WayPoint Container");
+  if (!waypointContainer && engine) waypointContainer = engine->Find(kWaypointContainer);
   if (!waypointContainer) return;
   waypoints.clear();
   CollectBelow(*waypointContainer, waypoints);

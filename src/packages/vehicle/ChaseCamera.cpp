@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "packages/vehicle/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -29,7 +30,7 @@ void ChaseCamera::Reflect(TypeBuilder<ChaseCamera>& t) {
 
 GameObject* ChaseCamera::FindTarget() {
   if (!target) {
-    if (Engine* engine = gameObject()->engine()) target = engine->FindWithTag("Player");
+    if (Engine* engine = gameObject()->engine()) target = engine->FindWithTag(kPlayerTag);
   }
   return target;
 }
