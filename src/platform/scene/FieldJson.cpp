@@ -1,3 +1,5 @@
+// One file: every field kind's reading and writing stand side by side, so that the two
+// directions of a kind are changed together.
 #include "platform/scene/FieldJson.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One file: the driver's commands against one small engine, a table of cases each.
 #include "platform/driver/Driver.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-// What the saved game survives: a damaged, missing or foreign file, a folder or file that
-// cannot be written, another program's write lock, a full disk, a second copy of the game.
-// Read-only folders and most full disks are acted out by a file layer under SQLite
-// (support/FaultVfs), since the tests run as root and filling a real disk is slow and shared;
-// one full disk is a small memory file system of the test's own.
+// One file, on one fault layer under SQLite. What the saved game survives: a damaged, missing or
+// foreign file, a folder or file that cannot be written, another program's write lock, a full disk,
+// a second copy of the game. Read-only folders and most full disks are acted out by a file layer
+// under SQLite (support/FaultVfs), since the tests run as root and filling a real disk is slow and
+// shared; one full disk is a small memory file system of the test's own.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
