@@ -7,7 +7,7 @@ namespace cw {
 // The process-wide "stop as soon as you can", raised by the program's SIGINT and SIGTERM
 // handler. Loops that can run long (the engine's frame runs, the driver's waits, the real-time
 // loop) look at it each turn and end early; work that cannot look is cut short by the
-// program's stop watchdog instead (docs/engine.md, "Exit").
+// program's stop watchdog instead (docs/engine-reference.md, "Exit").
 class StopRequest {
  public:
   // Safe to call from a signal handler.

@@ -8,7 +8,7 @@ namespace cw {
 
 // How a surface looks, from a material asset name: "material/<colour name>", or a preset
 // ("standard", "unlit", "glass", "chrome", "rubber", "asphalt", "grass", "sand"), tuned by
-// ?color=&texture=&tiling=&gloss=&emission=&unlit. See docs/engine.md.
+// ?color=&texture=&tiling=&gloss=&emission=&unlit. See docs/engine-reference.md.
 struct MaterialDesc {
   Color color = {0.8f, 0.8f, 0.8f, 1.0f};
   std::string texture = "texture/white";  // a texture asset id

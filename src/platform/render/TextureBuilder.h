@@ -34,8 +34,8 @@ struct TextureData {
 
 // The texture of an asset name: colour names ("texture/black"), "texture/solid?color=",
 // "texture/gradient", "texture/checker", "texture/noise", "texture/panel", "texture/circle",
-// "texture/ring" and "texture/icon/<shape>" (see docs/engine.md for the parameters). Unknown
-// names give white, so that a tint still shows, and `known` false.
+// "texture/ring" and "texture/icon/<shape>" (see docs/engine-reference.md for the parameters).
+// Unknown names give white, so that a tint still shows, and `known` false.
 TextureData BuildTexture(const std::string& assetId, bool* known = nullptr);
 
 }  // namespace cw
