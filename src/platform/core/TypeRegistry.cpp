@@ -26,57 +26,41 @@ Tables& TheTables() {
 
 }  // namespace
 
+namespace {
+
+// How errors and the driver name each kind of field.
+constexpr std::pair<FieldKind, const char*> kKindNames[] = {
+    {FieldKind::Bool, "bool"},
+    {FieldKind::Int, "int"},
+    {FieldKind::Float, "float"},
+    {FieldKind::String, "string"},
+    {FieldKind::Vector2, "vector2"},
+    {FieldKind::Vector3, "vector3"},
+    {FieldKind::Quaternion, "quaternion"},
+    {FieldKind::Color, "colour"},
+    {FieldKind::Rect, "rectangle"},
+    {FieldKind::Asset, "asset"},
+    {FieldKind::Enum, "enumeration"},
+    {FieldKind::Object, "object reference"},
+    {FieldKind::Component, "component reference"},
+    {FieldKind::BoolList, "list of bools"},
+    {FieldKind::IntList, "list of ints"},
+    {FieldKind::FloatList, "list of floats"},
+    {FieldKind::StringList, "list of strings"},
+    {FieldKind::Vector3List, "list of vector3"},
+    {FieldKind::ColorList, "list of colours"},
+    {FieldKind::RectList, "list of rectangles"},
+    {FieldKind::AssetList, "list of assets"},
+    {FieldKind::ObjectList, "list of object references"},
+    {FieldKind::ComponentList, "list of component references"},
+    {FieldKind::Custom, "structured value"},
+};
+
+}  // namespace
+
 const char* FieldKindName(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::Bool:
-      return "bool";
-    case FieldKind::Int:
-      return "int";
-    case FieldKind::Float:
-      return "float";
-    case FieldKind::String:
-      return "string";
-    case FieldKind::Vector2:
-      return "vector2";
-    case FieldKind::Vector3:
-      return "vector3";
-    case FieldKind::Quaternion:
-      return "quaternion";
-    case FieldKind::Color:
-      return "colour";
-    case FieldKind::Rect:
-      return "rectangle";
-    case FieldKind::Asset:
-      return "asset";
-    case FieldKind::Enum:
-      return "enumeration";
-    case FieldKind::Object:
-      return "object reference";
-    case FieldKind::Component:
-      return "component reference";
-    case FieldKind::BoolList:
-      return "list of bools";
-    case FieldKind::IntList:
-      return "list of ints";
-    case FieldKind::FloatList:
-      return "list of floats";
-    case FieldKind::StringList:
-      return "list of strings";
-    case FieldKind::Vector3List:
-      return "list of vector3";
-    case FieldKind::ColorList:
-      return "list of colours";
-    case FieldKind::RectList:
-      return "list of rectangles";
-    case FieldKind::AssetList:
-      return "list of assets";
-    case FieldKind::ObjectList:
-      return "list of object references";
-    case FieldKind::ComponentList:
-      return "list of component references";
-    case FieldKind::Custom:
-      return "structured value";
-  }
+  for (const auto& [k, name] : kKindNames)
+    if (k == kind) return name;
   return "value";
 }
 

@@ -171,41 +171,63 @@ struct IsVector<std::vector<T>> : std::true_type {
   using Element = T;
 };
 
+// One entry per plain value type a field may have: its kind, and the kind of a list of it (or
+// none, for a type no list of which is supported). A new value type is one entry here, one in
+// the kind names (TypeRegistry.cpp) and its JSON form (FieldJson.cpp).
+template <class T>
+struct ValueKind {
+  static constexpr bool known = false;
+  static constexpr bool listable = false;
+};
+template <FieldKind Kind, FieldKind ListKind = FieldKind::Custom>
+struct ValueKindIs {
+  static constexpr bool known = true;
+  static constexpr FieldKind kind = Kind;
+  static constexpr bool listable = ListKind != FieldKind::Custom;
+  static constexpr FieldKind listKind = ListKind;
+};
+template <>
+struct ValueKind<bool> : ValueKindIs<FieldKind::Bool, FieldKind::BoolList> {};
+template <>
+struct ValueKind<int> : ValueKindIs<FieldKind::Int, FieldKind::IntList> {};
+template <>
+struct ValueKind<float> : ValueKindIs<FieldKind::Float, FieldKind::FloatList> {};
+template <>
+struct ValueKind<std::string> : ValueKindIs<FieldKind::String, FieldKind::StringList> {};
+template <>
+struct ValueKind<Vector2> : ValueKindIs<FieldKind::Vector2> {};
+template <>
+struct ValueKind<Vector3> : ValueKindIs<FieldKind::Vector3, FieldKind::Vector3List> {};
+template <>
+struct ValueKind<Quaternion> : ValueKindIs<FieldKind::Quaternion> {};
+template <>
+struct ValueKind<Color> : ValueKindIs<FieldKind::Color, FieldKind::ColorList> {};
+template <>
+struct ValueKind<Rect> : ValueKindIs<FieldKind::Rect, FieldKind::RectList> {};
+template <>
+struct ValueKind<Asset> : ValueKindIs<FieldKind::Asset, FieldKind::AssetList> {};
+template <>
+struct ValueKind<GameObject*> : ValueKindIs<FieldKind::Object, FieldKind::ObjectList> {};
+
+// A reference to a component of class Derived: how a slot of it is read, written and checked.
+template <class Derived>
+void FillComponentRef(FieldInfo& info) {
+  info.refClass = typeid(Derived);
+  info.accepts = [](const cw::Component* c) { return dynamic_cast<const Derived*>(c) != nullptr; };
+}
+
 template <class T>
 void FillKind(FieldInfo& info) {
   using Derived = std::remove_pointer_t<T>;
-  if constexpr (std::is_same_v<T, bool>) {
-    info.kind = FieldKind::Bool;
-  } else if constexpr (std::is_same_v<T, int>) {
-    info.kind = FieldKind::Int;
-  } else if constexpr (std::is_same_v<T, float>) {
-    info.kind = FieldKind::Float;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    info.kind = FieldKind::String;
-  } else if constexpr (std::is_same_v<T, Vector2>) {
-    info.kind = FieldKind::Vector2;
-  } else if constexpr (std::is_same_v<T, Vector3>) {
-    info.kind = FieldKind::Vector3;
-  } else if constexpr (std::is_same_v<T, Quaternion>) {
-    info.kind = FieldKind::Quaternion;
-  } else if constexpr (std::is_same_v<T, Color>) {
-    info.kind = FieldKind::Color;
-  } else if constexpr (std::is_same_v<T, Rect>) {
-    info.kind = FieldKind::Rect;
-  } else if constexpr (std::is_same_v<T, Asset>) {
-    info.kind = FieldKind::Asset;
+  if constexpr (ValueKind<T>::known) {
+    info.kind = ValueKind<T>::kind;
   } else if constexpr (std::is_enum_v<T>) {
     static_assert(sizeof(T) == sizeof(int), "enum fields are stored as int");
     info.kind = FieldKind::Enum;
     info.enumNames = EnumNames<T>::Get();
-  } else if constexpr (std::is_same_v<T, GameObject*>) {
-    info.kind = FieldKind::Object;
   } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<cw::Component, Derived>) {
     info.kind = FieldKind::Component;
-    info.refClass = typeid(Derived);
-    info.accepts = [](const cw::Component* c) {
-      return dynamic_cast<const Derived*>(c) != nullptr;
-    };
+    FillComponentRef<Derived>(info);
     info.readRef = [](const void* slot) -> cw::Component* {
       return *static_cast<Derived* const*>(slot);
     };
@@ -215,30 +237,11 @@ void FillKind(FieldInfo& info) {
   } else if constexpr (IsVector<T>::value) {
     using E = typename IsVector<T>::Element;
     using DerivedE = std::remove_pointer_t<E>;
-    if constexpr (std::is_same_v<E, bool>) {
-      info.kind = FieldKind::BoolList;
-    } else if constexpr (std::is_same_v<E, int>) {
-      info.kind = FieldKind::IntList;
-    } else if constexpr (std::is_same_v<E, float>) {
-      info.kind = FieldKind::FloatList;
-    } else if constexpr (std::is_same_v<E, std::string>) {
-      info.kind = FieldKind::StringList;
-    } else if constexpr (std::is_same_v<E, Vector3>) {
-      info.kind = FieldKind::Vector3List;
-    } else if constexpr (std::is_same_v<E, Color>) {
-      info.kind = FieldKind::ColorList;
-    } else if constexpr (std::is_same_v<E, Rect>) {
-      info.kind = FieldKind::RectList;
-    } else if constexpr (std::is_same_v<E, Asset>) {
-      info.kind = FieldKind::AssetList;
-    } else if constexpr (std::is_same_v<E, GameObject*>) {
-      info.kind = FieldKind::ObjectList;
+    if constexpr (ValueKind<E>::known && ValueKind<E>::listable) {
+      info.kind = ValueKind<E>::listKind;
     } else if constexpr (std::is_pointer_v<E> && std::is_base_of_v<cw::Component, DerivedE>) {
       info.kind = FieldKind::ComponentList;
-      info.refClass = typeid(DerivedE);
-      info.accepts = [](const cw::Component* c) {
-        return dynamic_cast<const DerivedE*>(c) != nullptr;
-      };
+      FillComponentRef<DerivedE>(info);
       info.readRefs = [](const void* slot) {
         const auto& list = *static_cast<const std::vector<DerivedE*>*>(slot);
         return std::vector<cw::Component*>(list.begin(), list.end());
