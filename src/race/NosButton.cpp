@@ -12,6 +12,7 @@
 namespace cw {
 
 void NosButton::Reflect(TypeBuilder<NosButton>& t) {
+  t.Requires<AudioSource>();
   t.Field("isBoosting", &NosButton::isBoosting)
       .Field("PlayerCar", &NosButton::PlayerCar)
       .Field("fillBar", &NosButton::fillBar)
@@ -51,7 +52,6 @@ bool NosButton::AutopilotWantsNitro() const {
 
 void NosButton::OnClick() {
   auto* audio = GetComponent<AudioSource>();
-  if (!audio) ReportMissing(*this, "AudioSource");
   if (!isAvailable) {
     if (audio) audio->PlayOneShot(boostSoundNA);
     return;

@@ -11,6 +11,7 @@
 namespace cw {
 
 void NosManager::Reflect(TypeBuilder<NosManager>& t) {
+  t.Requires<AudioSource>();
   t.Field("nosChilds", &NosManager::nosChilds)
       .Field("NosBar", &NosManager::NosBar)
       .Field("NosValue", &NosManager::NosValue)
@@ -20,10 +21,7 @@ void NosManager::Reflect(TypeBuilder<NosManager>& t) {
 }
 
 void NosManager::Collected() {
-  if (auto* audio = GetComponent<AudioSource>())
-    audio->PlayOneShot(NosSound);
-  else
-    ReportMissing(*this, "AudioSource");
+  if (auto* audio = GetComponent<AudioSource>()) audio->PlayOneShot(NosSound);
   if (!NosBar) {
     ReportMissing(*this, "NosBar");
     return;

@@ -13,6 +13,7 @@
 namespace cw {
 
 void PlayerCar::Reflect(TypeBuilder<PlayerCar>& t) {
+  t.Requires<Rigidbody>();
   t.Field("accel", &PlayerCar::accel)
       .Field("throttle", &PlayerCar::throttle)
       .Field("deadzone", &PlayerCar::deadzone)
@@ -72,10 +73,7 @@ void PlayerCar::Initialize() {
   carFwd = {0.0f, 0.0f, 1.0f};
   carRight = {1.0f, 0.0f, 0.0f};
   setUpWheels();
-  if (!carRigidbody_) {
-    ReportMissing(*this, "Rigidbody to drive");
-    return;
-  }
+  if (!carRigidbody_) return;
   carMass = carRigidbody_->mass;
   carRigidbody_->centerOfMass = {0.0f, -0.7f, 0.35f};
 }

@@ -10,6 +10,7 @@
 namespace cw {
 
 void SimpleVelocityLimiter::Reflect(TypeBuilder<SimpleVelocityLimiter>& t) {
+  t.Requires<Rigidbody>();
   t.Field("dragStartVelocity", &SimpleVelocityLimiter::dragStartVelocity)
       .Field("dragMaxVelocity", &SimpleVelocityLimiter::dragMaxVelocity)
       .Field("maxVelocity", &SimpleVelocityLimiter::maxVelocity)
@@ -23,10 +24,7 @@ void SimpleVelocityLimiter::Reflect(TypeBuilder<SimpleVelocityLimiter>& t) {
 
 void SimpleVelocityLimiter::Awake() {
   rb_ = GetComponent<Rigidbody>();
-  if (!rb_) {
-    ReportMissing(*this, "Rigidbody to hold back");
-    return;
-  }
+  if (!rb_) return;
   originalDrag = rb_->drag;
   Initialize(dragStartVelocity, dragMaxVelocity, maxVelocity, maxDrag);
 }

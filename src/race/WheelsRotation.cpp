@@ -7,6 +7,7 @@
 namespace cw {
 
 void WheelsRotation::Reflect(TypeBuilder<WheelsRotation>& t) {
+  t.Requires<NavMeshAgent>();
   t.Field("relativeSpeed", &WheelsRotation::relativeSpeed)
       .Field("nav", &WheelsRotation::nav)
       .Field("wheels", &WheelsRotation::wheels);
@@ -14,7 +15,6 @@ void WheelsRotation::Reflect(TypeBuilder<WheelsRotation>& t) {
 
 void WheelsRotation::Awake() {
   nav = GetComponent<NavMeshAgent>();
-  if (!nav) ReportMissing(*this, "NavMeshAgent whose speed turns the wheels");
   Engine* engine = gameObject()->engine();
   wheels.assign(std::size(kWheelNames), nullptr);
   for (std::size_t i = 0; i < wheels.size(); ++i) {

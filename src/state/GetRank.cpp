@@ -10,6 +10,7 @@
 namespace cw {
 
 void GetRank::Reflect(TypeBuilder<GetRank>& t) {
+  t.Requires<TextMesh>();
   t.Field("MyRank", &GetRank::MyRank).Field("isEnemy", &GetRank::isEnemy);
 }
 
@@ -22,7 +23,7 @@ void GetRank::OnEnable() {
     rank = MyRank;
   }
   auto* text = GetComponent<TextMesh>();
-  if (!text) return ReportMissing(*this, "TextMesh to show the rank");
+  if (!text) return;
   text->text = "Lvl " + std::to_string(rank);
 }
 

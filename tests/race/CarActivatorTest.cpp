@@ -96,7 +96,8 @@ TEST_F(CarActivatorTest, TheCarIsThereBeforeAnyStartLooksForIt) {
   std::string error;
   auto scene = loader.BuildFromText("Cars", R"({"objects": [
     {"name": "Nitro",
-     "components": [{"type": "NosButton",
+     "components": [{"type": "AudioSource"},
+                    {"type": "NosButton",
                      "fillBar": {"ref": "Nitro/Bar", "component": "Sprite"}}],
      "children": [{"name": "Bar", "components": [{"type": "Sprite"}]}]},
     {"name": "PlayerCars",

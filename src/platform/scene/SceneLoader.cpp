@@ -297,7 +297,7 @@ class Builder {
         ctx.via = made.via;
         const TypeInfo* needed = TypeRegistry::Find(lacking->type);
         return Fail(ctx, made.line, c.gameObject()->path(), c.typeName(),
-                    "needs a " + (needed ? needed->name : std::string("component")) +
+                    "needs " + (needed ? needed->name : std::string("a component it names")) +
                         " on the same object, and it has none");
       }
       for (const FieldInfo& field : c.type()->fields) {

@@ -453,7 +453,7 @@ TEST_F(SceneLoaderTest, EachFaultStopsTheLoadWithOneErrorThatLocatesIt) {
   ]
 })",
        "", "table.json", 4, "Root/Lone", "LoaderPartner",
-       "needs a LoaderTarget on the same object, and it has none"},
+       "needs LoaderTarget on the same object, and it has none"},
       {"required field the prefab leaves to a scene that does not set it", R"({
   "objects": [
     { "prefab": "Needy", "name": "P" }
