@@ -82,7 +82,6 @@ class VehicleController : public Component {
   int currentGear() const { return gear_; }       // 1 based; -1 reversing
   bool boostActive() const { return boosting_; }  // the last physics step boosted
   bool reversing() const { return reversing_; }
-  float currentSteerAngle() const { return steerNow_; }  // degrees, signed
   // The widest steering the car allows at its speed now, degrees.
   float steerLimit() const;
   int groundedWheels() const;

@@ -47,10 +47,7 @@ class VehicleWheel : public Component {
   bool skidding() const { return skidding_; }  // it laid a skid mark
   // How hard it skidded, 0.1 (just past the threshold) .. 1 (at twice it); 0 while it grips.
   float skidAmount() const { return skidAmount_; }
-  float sidewaysSlip() const { return sidewaysSlip_; }  // m/s
-  float forwardSlip() const { return forwardSlip_; }    // m/s
   float rpm() const;
-  float spinDegrees() const { return spin_; }
   // The latest points of this wheel's skid marks, oldest first.
   const std::vector<SkidMark>& skidMarks() const { return marks_; }
   void ClearSkidMarks() { marks_.clear(); }
