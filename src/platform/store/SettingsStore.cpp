@@ -50,11 +50,6 @@ std::atomic<SettingsStore*> installedStore{nullptr};
 std::atomic<std::size_t> unsavedAnywhere{0};
 static_assert(std::atomic<std::size_t>::is_always_lock_free, "read by the stop watchdog");
 
-std::string FolderOf(const std::string& file) {
-  std::string folder = fs::path(file).parent_path().string();
-  return folder.empty() ? "." : folder;
-}
-
 }  // namespace
 
 SettingsStore::SettingsStore() = default;

@@ -28,12 +28,12 @@ bool OnReadOnlyFileSystem(const std::string& folder) {
   return statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
+}  // namespace
+
 std::string FolderOf(const std::string& file) {
   std::string folder = fs::path(file).parent_path().string();
   return folder.empty() ? "." : folder;
 }
-
-}  // namespace
 
 StoreProblem::StoreProblem(Cause cause, std::string text) : cause_(cause), text_(std::move(text)) {}
 

@@ -6,6 +6,9 @@
 
 namespace cw {
 
+// The folder a store file lives in; "." for a bare file name.
+std::string FolderOf(const std::string& file);
+
 // Why the saved game cannot be written, in words a player can act on: the cause behind a
 // failed open or commit, told apart from SQLite's codes, the system's error and a look at the
 // files.
