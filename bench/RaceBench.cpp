@@ -19,8 +19,8 @@
 namespace {
 
 // A whole headless two-lap race under the autopilot, from the scene load (intro flight and
-// countdown included) until both cars have finished. The counter "realtime" is how many times
-// faster than real time the race ran.
+// countdown included) until the player's car has finished. The counter "realtime" is how many
+// times faster than real time the race ran.
 void BM_HeadlessRace(benchmark::State& state, const char* scene) {
   cw::RegisterGameComponents();
   cw::SceneLoader loader({CW_BUILTIN_ASSETS});
@@ -43,8 +43,9 @@ void BM_HeadlessRace(benchmark::State& state, const char* scene) {
       break;
     }
     const auto* player = engine.FindWithTag("Player")->GetComponent<cw::CarLaps>();
-    const auto* rival = engine.FindWithTag("Enemy")->GetComponent<cw::CarLaps>();
-    while (engine.time() < 300 && !(player->finished && rival->finished)) engine.Frame();
+    // The race ends with the player's finish: the finish screen takes the cars' controls away
+    // then, so a rival still behind never crosses the line and frames past it measure nothing.
+    while (engine.time() < 300 && !player->finished) engine.Frame();
     gameSeconds += engine.time();
     cw::Prefs::Use(nullptr);
   }
